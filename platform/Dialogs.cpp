@@ -1,0 +1,97 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace platform {
+
+namespace {
+Dialogs* g_dialogs = nullptr;
+}
+
+Dialogs& dialogs()
+{
+    if (g_dialogs)
+        return *g_dialogs;
+    static QtDialogs real;
+    return real;
+}
+
+void installDialogs(Dialogs* d) { g_dialogs = d; }
+
+int QtDialogs::messageBox(const QString& text, const QString& caption, int buttons, Icon icon)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setText(text);
+    box.setWindowTitle(caption);
+    box.setIcon(icon == Information ? QMessageBox::Information
+                : icon == Warning   ? QMessageBox::Warning
+                : icon == Error     ? QMessageBox::Critical
+                                    : QMessageBox::Question);
+    QMessageBox::StandardButtons sb;
+    if (buttons & Ok) sb |= QMessageBox::Ok;
+    if (buttons & Cancel) sb |= QMessageBox::Cancel;
+    if (buttons & Yes) sb |= QMessageBox::Yes;
+    if (buttons & No) sb |= QMessageBox::No;
+    if (!sb)
+        sb = QMessageBox::Ok;
+    box.setStandardButtons(sb);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Yes;
+    case QMessageBox::No: return No;
+    case QMessageBox::Cancel: return Cancel;
+    default: return Ok;
+    }
+}
+
+QString QtDialogs::openFileName(const QString& title, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, dir, filter);
+}
+
+QString QtDialogs::saveFileName(const QString& title, const QString& suggested, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter);
+}
+
+bool QtDialogs::printDialog()
+{
+    QPrinter printer;
+    QPrintDialog dlg(&printer, QApplication::activeWindow());
+    return dlg.exec() == QDialog::Accepted;
+}
+
+void QtDialogs::beep() { QApplication::beep(); }
+
+int StubDialogs::messageBox(const QString& text, const QString& caption, int buttons, Icon icon)
+{
+    boxes.push_back({text, caption, buttons, icon});
+    if (!answers.empty()) {
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    for (int b : {Ok, Yes, No, Cancel})
+        if (buttons & b)
+            return b;
+    return Ok;
+}
+
+QString StubDialogs::openFileName(const QString&, const QString&, const QString&)
+{
+    if (fileNames.empty())
+        return {};
+    auto f = fileNames.front();
+    fileNames.pop_front();
+    return f;
+}
+
+QString StubDialogs::saveFileName(const QString& a, const QString& b, const QString& c)
+{
+    return openFileName(a, b, c);
+}
+
+} // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+// Message boxes, file dialogs and the beep. Tests install a stub that answers and records.
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+class Dialogs {
+public:
+    enum Icon { Information, Warning, Error, Question };
+    // Buttons offered and answers given.
+    enum Button { Ok = 1, Cancel = 2, Yes = 4, No = 8 };
+
+    virtual ~Dialogs() = default;
+    // Returns the button chosen.
+    virtual int messageBox(const QString& text, const QString& caption, int buttons, Icon icon) = 0;
+    // Empty when the operator cancelled.
+    virtual QString openFileName(const QString& title, const QString& dir, const QString& filter) = 0;
+    virtual QString saveFileName(const QString& title, const QString& suggested, const QString& filter) = 0;
+    virtual bool printDialog() = 0;
+    virtual void beep() = 0;
+};
+
+Dialogs& dialogs();
+void installDialogs(Dialogs* d);
+
+class QtDialogs final : public Dialogs {
+public:
+    int messageBox(const QString& text, const QString& caption, int buttons, Icon icon) override;
+    QString openFileName(const QString& title, const QString& dir, const QString& filter) override;
+    QString saveFileName(const QString& title, const QString& suggested, const QString& filter) override;
+    bool printDialog() override;
+    void beep() override;
+};
+
+// Answers from queues the test fills; without an answer a box gets its first button, a file
+// dialog is cancelled. Everything asked is recorded.
+class StubDialogs final : public Dialogs {
+public:
+    struct Box {
+        QString text, caption;
+        int buttons;
+        Icon icon;
+    };
+    std::vector<Box> boxes;
+    int beeps = 0;
+    std::deque<int> answers;
+    std::deque<QString> fileNames;
+    bool printAnswer = false;
+
+    int messageBox(const QString& text, const QString& caption, int buttons, Icon icon) override;
+    QString openFileName(const QString&, const QString&, const QString&) override;
+    QString saveFileName(const QString&, const QString&, const QString&) override;
+    bool printDialog() override { return printAnswer; }
+    void beep() override { ++beeps; }
+};
+
+class ScopedStubDialogs {
+public:
+    ScopedStubDialogs() { installDialogs(&stub_); }
+    ~ScopedStubDialogs() { installDialogs(nullptr); }
+    StubDialogs* operator->() { return &stub_; }
+    StubDialogs& operator*() { return stub_; }
+private:
+    StubDialogs stub_;
+};
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#include "ui/Texts.h"
+
+#include <cstring>
+
+namespace {
+
+struct Entry {
+    const char* id;
+    const char* en;
+    const char* fr;
+};
+
+const Entry kTexts[] = {
+    {"NotEnoughMemory", " Not Enough Memory ", ""},
+    {"CannotOpenSoundCard", " UNIFREQ cannot open the Sound card ", ""},
+    {"Header1Preparation", " Header 1 preparation ", ""},
+    {"Header2Preparation", " Header 2 preparation ", ""},
+    {"Header3Preparation", " Header 3 preparation ", ""},
+    {"AddBuffer1", " Add Buffer 1 ", ""},
+    {"AddBuffer2", " Add Buffer 2 ", ""},
+    {"AddBuffer3", " Add Buffer 3 ", ""},
+    {"StartReading", " Start reading ", ""},
+    {"ReturnToManual", "Return to Manual before changing mode", ""},
+    {"State1", "Simply monitoring signals", ""},
+    {"State2", "Waiting for signals to record", ""},
+    {"State3", "Recording in progress", ""},
+    {"State4", "Replaying in progress", ""},
+    {"State5", "Playing Wave file", ""},
+    {"State6", "Waiting for tone burst", ""},
+    {"State7", "Loading Wave file", ""},
+    {"State8", "Creating Wave file", ""},
+    {"State9", "Waiting for free channel to replay", ""},
+    {"State10", "Waiting after TimerOut", ""},
+};
+
+} // namespace
+
+QString UiText(Language lang, const char* id)
+{
+    for (const auto& e : kTexts)
+        if (std::strcmp(e.id, id) == 0)
+            return QString::fromUtf8(lang == Language::French && *e.fr ? e.fr : e.en);
+    return {};
+}

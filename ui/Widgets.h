@@ -1,0 +1,33 @@
+#pragma once
+// Small controls that behave as the station logic expects of them.
+#include <QLineEdit>
+#include <QWidget>
+
+// Arrow buttons bound to an edit: setting the position writes the edit's text, which runs the
+// edit's change handler.
+class UpDown : public QWidget {
+    Q_OBJECT
+public:
+    explicit UpDown(QWidget* parent = nullptr);
+    void setAssociate(QLineEdit* edit);
+    QLineEdit* associate() const { return associate_; }
+    void setRange(int min, int max);
+    void setMin(int v) { setRange(v, max_); }
+    void setMax(int v) { setRange(min_, v); }
+    int min() const { return min_; }
+    int max() const { return max_; }
+    void setIncrement(int v) { increment_ = v; }
+    int increment() const { return increment_; }
+    // The position is clamped to the range; the edit shows it.
+    void setPosition(int v);
+    // Reads the edit back, as the position follows what the operator typed.
+    int position() const;
+    void stepBy(int steps);
+
+signals:
+    void positionChanged(int);
+
+private:
+    QLineEdit* associate_ = nullptr;
+    int min_ = 0, max_ = 100, position_ = 0, increment_ = 1;
+};
