@@ -10,8 +10,3 @@ void TForm1::ButtonStopRecordClick()
     StopRecordAfterClose();
 }
 
-// Filled in with the end of an over.
-void TForm1::StopRecordAfterClose() {}
-
-// Filled in with the end of an over: the record length sets TimerRecord.
-void TForm1::EditDureeRecordChange() {}

@@ -30,6 +30,12 @@ TForm1::~TForm1()
     FileWaveOut.reset();
 }
 
+void TForm1::AddConfigPanel(QFrame* panel)
+{
+    ConfigArea->addWidget(panel);
+    panel->hide();
+}
+
 QString TForm1::Text(const char* id) const { return UiText(Language::English, id); }
 
 void TForm1::ShowRefusal(const QString& text)
@@ -229,10 +235,10 @@ void TForm1::buildControls()
     sc->addWidget(BitBtnOKCarteSon, 4, 1);
     PanelCom = named(new QFrame, "PanelCom");
     PanelLPT = named(new QFrame, "PanelLPT");
-    for (auto* p : {PanelCarteSon, PanelCom, PanelLPT}) {
-        root->addWidget(p);
-        p->hide();
-    }
+    ConfigArea = new QVBoxLayout;
+    root->addLayout(ConfigArea);
+    for (auto* p : {PanelCarteSon, PanelCom, PanelLPT})
+        AddConfigPanel(p);
     root->addStretch();
 
     PanelActionEnCours = named(new QLabel, "PanelActionEnCours");

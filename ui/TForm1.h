@@ -269,6 +269,10 @@ public:
     void waveOutOpened(platform::WaveOutDevice*) override;
     void waveOutDone(platform::WaveOutDevice*, platform::WaveBuffer*) override;
 
+    // ---------------------------------------------------------------- analysis and detectors
+    // Analyses one channel's block: sets ToneDetected and DtmfKeyInBlock.
+    void AnalyseBlock(const std::array<std::int8_t, 4410>& samples);
+
     // ---------------------------------------------------------------- capture block handler
     std::array<std::int8_t, 4410> AnalysisLeft{};
     std::array<std::int8_t, 4410> AnalysisRight{};
@@ -276,29 +280,68 @@ public:
     // Steps after the block is queued again: mute input, branches and the tail.
     void CaptureBlockSteps();
 
+    // ---------------------------------------------------------------- signal sources and mute input
+
+    // ---------------------------------------------------------------- over detection and start
+
     // ---------------------------------------------------------------- end of an over
     void ButtonStopRecordClick();
     // What the stop does after the device is closed (replay length, end-of-over step).
     void StopRecordAfterClose();
     void EditDureeRecordChange();
+    void TimerRecordTimer();
+
+    // ---------------------------------------------------------------- repeater state and modes
+    void OpenRepeater();
+    void TimerRPTTimer();
 
     // ---------------------------------------------------------------- keying and the serial port
+    void ButtonTXONClick();
+    void ButtonTXOFFClick();
     void MenuComNoneClick();
+
+    // ---------------------------------------------------------------- saving a recording
+
+    // ---------------------------------------------------------------- parallel port
+    void SpeedButtonBit0Click();
+    void SpeedButtonBit1Click();
 
     // ---------------------------------------------------------------- replay and output blocks
     std::unique_ptr<platform::WaveOutDevice> ReplayWaveOut;
     void ButtonStopRelectureClick();
 
+    // ---------------------------------------------------------------- wave-file player
+    void ButtonPlayWaveClick();
+    void PlayMessage(int n);
+
+    // ---------------------------------------------------------------- DTMF commands
+    void CollectDtmfKey(const QString& key);
+
+    // ---------------------------------------------------------------- beacons
+    void BaliseAJouer();
+
+    // ---------------------------------------------------------------- TCP/IP line server
+    // Writes one line to every connected client; nothing without clients.
+    void SendLineToClients(const QString& line);
+
     // ---------------------------------------------------------------- start-up and shutdown
     void FormActivate();
+
+    // ---------------------------------------------------------------- settings file
     void save_configuration();
+
+    // ---------------------------------------------------------------- log
+    void AddToLog(const QString& text);
 
     // ---------------------------------------------------------------- frame and languages
     // Texts of the current interface language, by id.
     QString Text(const char* id) const;
     // Shows "Err : " + text with a beep, as every refused operator action does.
     void ShowRefusal(const QString& text);
+    // Places a configuration panel in the shared panel area, hidden.
+    void AddConfigPanel(QFrame* panel);
 
 private:
     void buildControls();
+    class QVBoxLayout* ConfigArea = nullptr;
 };
