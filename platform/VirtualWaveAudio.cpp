@@ -120,8 +120,10 @@ private:
         fillId_ = clock().callAfter(due - now, [this] {
             fillId_ = 0;
             tl_.bytes += queue_.front()->bufferLength;
-            giveBack(queue_.front()->bufferLength, /*direct=*/true);
+            WaveBuffer* b = take(queue_.front()->bufferLength);
             schedule();
+            // Last: the owner may close and destroy this device from its handler.
+            ev_->waveInData(this, b);
         });
     }
     // The buffer being filled goes back with what the card heard so far.
@@ -139,7 +141,12 @@ private:
         cancelFill();
         giveBack(n);
     }
-    void giveBack(std::uint32_t bytes, bool direct = false)
+    void giveBack(std::uint32_t bytes)
+    {
+        WaveBuffer* b = take(bytes);
+        post(alive_, [this, b] { ev_->waveInData(this, b); });
+    }
+    WaveBuffer* take(std::uint32_t bytes)
     {
         WaveBuffer* b = queue_.front();
         queue_.pop_front();
@@ -153,10 +160,7 @@ private:
         }
         b->bytesRecorded = bytes;
         b->flags = (b->flags | BufferDone) & ~BufferInQueue;
-        if (direct)
-            ev_->waveInData(this, b);
-        else
-            post(alive_, [this, b] { ev_->waveInData(this, b); });
+        return b;
     }
 
     VirtualWaveAudio& card_;

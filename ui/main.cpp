@@ -7,5 +7,6 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     TForm1 form;
     form.show();
+    QMetaObject::invokeMethod(&form, [&form] { form.FormActivate(); }, Qt::QueuedConnection);
     return app.exec();
 }

@@ -231,3 +231,34 @@ TEST_F(Station, SoundCardPanelIsRefusedInAuto)
     form.BitBtnOKCarteSonClick();
     EXPECT_TRUE(form.PanelCarteSon->isHidden());
 }
+
+TEST_F(Station, ChoosingAnotherCardRestartsCaptureOnIt)
+{
+    card->inputs = {"In A", "In B"};
+    card->outputs = {"Out A", "Out B"};
+    form.ActivationDone = true;
+    form.ButtonEnregistrerClick();
+    clock->advance(300);
+    ASSERT_EQ(form.AudioMode, AudioCapturing);
+
+    // Nothing changes while an announcement plays.
+    form.FilePlaying = true;
+    form.RestartAudio();
+    EXPECT_EQ(card->stats.inputOpens, 1);
+    form.FilePlaying = false;
+
+    form.MenuCarteSonClick();
+    form.RadioButtonCarteMoi->setChecked(true);
+    form.ComboBoxChoixIn->setCurrentIndex(1);
+    form.ComboBoxChoixOut->setCurrentIndex(0);
+    form.BitBtnOKCarteSonClick();
+    clock->advance(300);
+    EXPECT_EQ(form.WaveInDevice, 1);
+    EXPECT_EQ(form.WaveOutDevice, 0);
+    EXPECT_EQ(card->stats.inputOpens, 2);
+    EXPECT_EQ(card->stats.inputCloses, 1);
+    EXPECT_EQ(form.AudioMode, AudioCapturing);
+    EXPECT_FALSE(form.ShuttingDown);
+    EXPECT_TRUE(form.PanelCarteSon->isHidden());
+    EXPECT_EQ(form.RecordBuffer.size(), static_cast<std::size_t>(form.RecordBufferSize));
+}
