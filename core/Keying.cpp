@@ -2,6 +2,7 @@
 // parallel-port bits; the serial port itself; the TX and RX delays; the carrier; TX SAFE.
 #include "ui/TForm1.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -480,6 +481,9 @@ void TForm1::buildKeyingControls()
     RadioButtonDTR = named(new QRadioButton(QStringLiteral("PTT = DTR")), "RadioButtonDTR");
     RadioButtonRTS = named(new QRadioButton(QStringLiteral("PTT = RTS")), "RadioButtonRTS");
     RadioButtonDTRRTS->setChecked(true);
+    auto* pttGroup = new QButtonGroup(this);
+    for (auto* b : {RadioButtonDTRRTS, RadioButtonDTR, RadioButtonRTS})
+        pttGroup->addButton(b);
     CheckBoxDTRactiveLow = named(new QCheckBox(QStringLiteral("DTR active if low")), "CheckBoxDTRactiveLow");
     CheckBoxRTSactiveLow = named(new QCheckBox(QStringLiteral("RTS active if low")), "CheckBoxRTSactiveLow");
     CheckBoxPTTSleft = named(new QCheckBox(QStringLiteral("Server left")), "CheckBoxPTTSleft");

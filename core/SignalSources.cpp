@@ -2,6 +2,7 @@
 // detect, with its mute and unmute messages.
 #include "ui/TForm1.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -313,6 +314,9 @@ void TForm1::buildSignalSourceControls()
     RadioButtonLPTbas = named(new QRadioButton(QStringLiteral("Active if low")), "RadioButtonLPTbas");
     RadioButtonLPThaut = named(new QRadioButton(QStringLiteral("Active if high")), "RadioButtonLPThaut");
     RadioButtonLPTbas->setChecked(true);
+    auto* lptGroup = new QButtonGroup(this);
+    lptGroup->addButton(RadioButtonLPTbas);
+    lptGroup->addButton(RadioButtonLPThaut);
     sliders->addWidget(RadioButtonLPTbas, 3, 2);
     sliders->addWidget(RadioButtonLPThaut, 3, 3);
 
