@@ -381,6 +381,9 @@ void TForm1::buildSignalSourceControls()
     connect(TrackBarRight, &QSlider::valueChanged, this, [this] { TrackBarRightChange(); });
     connect(TrackBarLeft, &TTrackBar::rightButtonDown, this, [this] { TrackBarRightButtonDown(TrackBarLeft->objectName()); });
     connect(TrackBarRight, &TTrackBar::rightButtonDown, this, [this] { TrackBarRightButtonDown(TrackBarRight->objectName()); });
+    // A strip laid out anew keeps its marker at the marker's place.
+    new ResizeHook(PanelMarkerLeft, [this] { PlaceMarkerLeft(); });
+    new ResizeHook(PanelMarkerRight, [this] { PlaceMarkerRight(); });
     new ClickHook(ImageMarkerLeft, [this] { ImageMarkerLeftClick(); });
     new ClickHook(PanelMarkerLeft, [this] { ImageMarkerLeftClick(); });
     new ClickHook(ImageMarkerRight, [this] { ImageMarkerRightClick(); });

@@ -28,3 +28,16 @@ bool ClickHook::eventFilter(QObject* o, QEvent* e)
     }
     return QObject::eventFilter(o, e);
 }
+
+ResizeHook::ResizeHook(QWidget* watched, std::function<void()> onResize)
+    : QObject(watched), onResize_(std::move(onResize))
+{
+    watched->installEventFilter(this);
+}
+
+bool ResizeHook::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::Resize)
+        onResize_();
+    return QObject::eventFilter(o, e);
+}

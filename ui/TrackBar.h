@@ -28,3 +28,16 @@ protected:
 private:
     std::function<void()> onClick_;
 };
+
+// Runs a callback after the watched widget changed size.
+class ResizeHook : public QObject {
+    Q_OBJECT
+public:
+    ResizeHook(QWidget* watched, std::function<void()> onResize);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    std::function<void()> onResize_;
+};
