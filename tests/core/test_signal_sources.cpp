@@ -88,8 +88,11 @@ TEST_F(Sources, SerialLinesGiveTheChannelsWithTheirActiveLevels)
     };
     const Row rows[] = {{true, false, false, false, 1}, {true, false, true, false, 0}, {false, true, false, false, 2},
                         {false, false, true, true, 3},  {true, true, false, true, 1}};
-    form->MenuDetectionRadioClick();
+    form->MenuDetectionRadio->trigger();
     EXPECT_EQ(form->LabelEtatDetection->text(), "DETECT=RADIO COM");
+    EXPECT_FALSE(form->MenuDetectionAudio->isChecked());
+    form->MenuSquelchCTSActiveLow->trigger();   // a menu click toggles the tick once
+    EXPECT_TRUE(form->MenuSquelchCTSActiveLow->isChecked());
     openPort();
     for (const auto& r : rows) {
         lines().cts = r.cts;
