@@ -10,11 +10,13 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QString>
 #include <QToolButton>
 #include <array>
@@ -23,8 +25,10 @@
 #include <vector>
 
 #include "core/AudioTypes.h"
+#include "platform/SerialLines.h"
 #include "platform/Timer.h"
 #include "platform/WaveAudio.h"
+#include "ui/TrackBar.h"
 #include "ui/Widgets.h"
 
 class TForm1 : public QMainWindow, public platform::WaveEvents {
@@ -281,6 +285,85 @@ public:
     void CaptureBlockSteps();
 
     // ---------------------------------------------------------------- signal sources and mute input
+    // A slider at 127 or 128 keeps its channel inactive whatever the level.
+    static bool LevelReachesSlider(int peak, int position) { return peak >= position && position <= 126; }
+    // Reads the ticked source for one block into ChannelSelector (channel bits); duringOver
+    // applies the mixed-mode masks. The bits read from a radio source also go to
+    // radioSourceChannels (during an over only those of the parallel port).
+    void ReadSignalSource(bool duringOver, std::uint8_t& radioSourceChannels);
+    // The mute input, sampled once per capture block.
+    void MuteInputStep();
+    void MenuDetectionAudioClick();
+    void MenuDetectionRadioClick();
+    void MenuDetectionLPTClick();
+    void MenuDetectionTCPIPClick();
+    void MenuSquelchCTSActiveLowClick();
+    void MenusquelchDSRactiveLowClick();
+    void RadioButtonLPTbasClick();
+    void RadioButtonLPThautClick();
+    void MenuSimuCOMCDClick();
+    void TrackBarLeftChange();
+    void TrackBarRightChange();
+    // Right button on a slider, named by the control under the mouse.
+    void TrackBarRightButtonDown(const QString& controlName);
+    void ImageMarkerLeftClick();
+    void ImageMarkerRightClick();
+    // Puts a marker image at its marker's place on its strip.
+    void PlaceMarkerLeft();
+    void PlaceMarkerRight();
+    void CheckBoxMuteClick();
+    void TimerRepeatMuteTimer();
+    void TimerDelaiUnmuteTimer();
+    // Stops capture and plays the mute or unmute message without a courtesy message after it.
+    void PlayMuteMessage(const QString& file);
+
+    int SliderLeft = 64;
+    int SliderRight = 64;
+    int MarkerLeft = 64;
+    int MarkerRight = 64;
+    int LptSquelchRight = 0;
+    int LptSquelchLeft = 0;
+    bool SimulatedDcd = false;
+    bool UnmuteDelayElapsed = false;
+    // The repeat period of the mute message is over: the next active block plays it again.
+    bool MuteRepeatDue = false;
+    platform::Timer TimerRepeatMute;
+    platform::Timer TimerDelaiUnmute;
+
+    QMenu* MenuDetection = nullptr;
+    QAction* MenuDetectionAudio = nullptr;
+    QAction* MenuDetectionRadio = nullptr;
+    QAction* MenuDetectionLPT = nullptr;
+    QAction* MenuDetectionTCPIP = nullptr;
+    QLabel* LabelEtatDetection = nullptr;
+    QMenu* MenuSquelch = nullptr;
+    QAction* MenuSquelchCTSActiveLow = nullptr;
+    QAction* MenusquelchDSRactiveLow = nullptr;
+    QAction* MenuSimuCOMCD = nullptr;
+    TTrackBar* TrackBarLeft = nullptr;
+    TTrackBar* TrackBarRight = nullptr;
+    QFrame* PanelMarkerLeft = nullptr;
+    QFrame* PanelMarkerRight = nullptr;
+    QLabel* ImageMarkerLeft = nullptr;
+    QLabel* ImageMarkerRight = nullptr;
+    QRadioButton* RadioButtonLPTbas = nullptr;
+    QRadioButton* RadioButtonLPThaut = nullptr;
+    QCheckBox* CheckBoxMute = nullptr;
+    QLabel* ImageMute = nullptr;
+    QLabel* Imagemuet = nullptr;
+    // Created here until the panels of their own concerns are built.
+    QFrame* PanelTransmettre = nullptr;
+    QFrame* PanelSimuSignal = nullptr;
+    QCheckBox* CheckBoxSimuGauche = nullptr;
+    QCheckBox* CheckBoxSimuDroit = nullptr;
+    QFrame* PanelMute = nullptr;
+    QCheckBox* CheckBoxMuteMessage = nullptr;
+    QLineEdit* EditMuteFichier = nullptr;
+    QSpinBox* SpinEditMuteMessage = nullptr;
+    QCheckBox* CheckBoxUnmuteMessage = nullptr;
+    QLineEdit* EditUnmuteFichier = nullptr;
+    QSpinBox* SpinEditDelaiUnmute = nullptr;
+    void buildSignalSourceControls();
 
     // ---------------------------------------------------------------- over detection and start
 
@@ -299,12 +382,89 @@ public:
     void ButtonTXONClick();
     void ButtonTXOFFClick();
     void MenuComNoneClick();
+    enum ComLine { LineDtr, LineRts };
+    // Drives a line to its keyed (on) or released level, as its active-low box says.
+    void SetComLine(bool on, ComLine line);
+    bool OpenComPort();
+    void MenuComClick();
+    void EnumerateComPorts();
+    void MenuComPortClick();
+    void ButtonOKCOMClick();
+    void ListBoxPortClick();
+    void CheckBoxDTRactiveLowClick();
+    void CheckBoxRTSactiveLowClick();
+    void MenuTXDelay100Click();
+    void MenuTXDelay200Click();
+    void MenuTXDelay300Click();
+    void MenuTXDelay400Click();
+    void MenuRXDelay100Click();
+    void MenuRXDelay200Click();
+    void MenuRXDelay300Click();
+    void MenuRXDelay400Click();
+    void MenuRXDelay500Click();
+    void MenuPorteuseClick();
+    void TimerTXMaxiTimer();
+    // The settings line "COM=": "NO", or a port name looked up in the list.
+    void ApplyComSetting(const QString& value);
+    bool ComPortOpen() const { return ComDevicePath != QStringLiteral("    "); }
+
+    enum TxImage { TxBoth, TxLeft, TxRight };
+    // Shows one keyed image; a keying counts when the released image was shown.
+    void ShowTxImage(TxImage which);
+    void ShowTxReleased();
+    void CountTxKeying();
+    // Lowers both keying lines and drops the serial path's keyed state (port change and close).
+    void ReleaseComPath();
+    void ActiveLowBoxClick(QCheckBox* box);
+
+    std::unique_ptr<platform::SerialPort> ComHandle;
+    platform::Timer TimerTXMaxi{900000};
+    QPushButton* ButtonTXON = nullptr;        // hidden
+    QPushButton* ButtonTXOFF = nullptr;       // hidden
+    QListWidget* ListBoxPort = nullptr;
+    QPushButton* ButtonOKCOM = nullptr;
+    QLabel* LabelEtatCom = nullptr;
+    QLabel* LabelCountTx = nullptr;
+    QAction* MenuComPort = nullptr;
+    QAction* MenuComNone = nullptr;           // hidden
+    QAction* MenuPorteuse = nullptr;          // hidden
+    QMenu* MenuTXDelay = nullptr;
+    QAction* MenuTXDelay100 = nullptr;
+    QAction* MenuTXDelay200 = nullptr;
+    QAction* MenuTXDelay300 = nullptr;
+    QAction* MenuTXDelay400 = nullptr;
+    QMenu* MenuRXDelay = nullptr;
+    QAction* MenuRXDelay100 = nullptr;
+    QAction* MenuRXDelay200 = nullptr;
+    QAction* MenuRXDelay300 = nullptr;
+    QAction* MenuRXDelay400 = nullptr;
+    QAction* MenuRXDelay500 = nullptr;
+    QRadioButton* RadioButtonDTRRTS = nullptr;
+    QRadioButton* RadioButtonDTR = nullptr;
+    QRadioButton* RadioButtonRTS = nullptr;
+    QCheckBox* CheckBoxDTRactiveLow = nullptr;
+    QCheckBox* CheckBoxRTSactiveLow = nullptr;
+    QCheckBox* CheckBoxPTTSleft = nullptr;
+    QCheckBox* CheckBoxPTTSright = nullptr;
+    QCheckBox* CheckBoxPTTLPTleft = nullptr;
+    QCheckBox* CheckBoxPTTLPTright = nullptr;
+    // Created here until their own concerns build them.
+    QAction* MenuInhibGauche = nullptr;
+    QAction* MenuInhibDroit = nullptr;
+    QAction* MenuDuplexTransponder = nullptr;
+    QAction* MenuDuplexRepeTrans = nullptr;
+    QAction* MenuEnglish = nullptr;
+    QAction* MenuFrancais = nullptr;
+    QLabel* LabelTXmaxi = nullptr;
+    void buildKeyingControls();
 
     // ---------------------------------------------------------------- saving a recording
 
     // ---------------------------------------------------------------- parallel port
     void SpeedButtonBit0Click();
     void SpeedButtonBit1Click();
+    // The status register at address + 1; 0xFFFF on a driver error.
+    std::uint16_t ReadLptStatus(std::uint16_t address);
 
     // ---------------------------------------------------------------- replay and output blocks
     std::unique_ptr<platform::WaveOutDevice> ReplayWaveOut;

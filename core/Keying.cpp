@@ -1,0 +1,545 @@
+// Keying and releasing the transmitters on the serial lines, the TCP/IP clients and the
+// parallel-port bits; the serial port itself; the TX and RX delays; the carrier; TX SAFE.
+#include "ui/TForm1.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+
+namespace {
+
+const QString kNoPort = QStringLiteral("    ");
+const QString kNoCom = QStringLiteral("No COM");
+
+template <class W>
+W* named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- transmitter images
+
+void TForm1::CountTxKeying()
+{
+    if (!ImageTXOff->isHidden())
+        ++TxKeyCount;
+}
+
+void TForm1::ShowTxImage(TxImage which)
+{
+    CountTxKeying();
+    QLabel* shown = which == TxBoth ? ImageTXOn : which == TxLeft ? ImageTXOnLeft : ImageTXOnRight;
+    for (auto* l : {ImageTXOn, ImageTXOnLeft, ImageTXOnRight})
+        l->setVisible(l == shown);
+    ImageTXOff->hide();
+}
+
+void TForm1::ShowTxReleased()
+{
+    ImageTXOff->show();
+    ImageTXOn->hide();
+    ImageTXOnRight->hide();
+    ImageTXOnLeft->hide();
+}
+
+// ---------------------------------------------------------------- keying and release
+
+void TForm1::ButtonTXONClick()
+{
+    if (Muted)
+        return;
+    const bool unifreq = MenuUnifreq->isChecked();
+    const bool inhibLeft = MenuInhibGauche->isChecked();
+    const bool inhibRight = MenuInhibDroit->isChecked();
+    const bool both = unifreq || ChannelSelector == 0 || ChannelSelector == 3;
+    auto txMaxiAndCounter = [this] {
+        // Enabling a running timer keeps its count: the limit runs from the first keying.
+        if (LabelTXmaxi->isEnabled() && MenuDuplexTransponder->isChecked())
+            TimerTXMaxi.setEnabled(true);
+        LabelCountTx->setText(QStringLiteral("#%1").arg(TxKeyCount));
+    };
+
+    if (ComPortOpen()) {
+        auto keyBoth = [&] {
+            if (!inhibLeft)
+                SetComLine(true, LineDtr);
+            if (!inhibRight)
+                SetComLine(true, LineRts);
+            ShowTxImage(TxBoth);
+        };
+        auto keyLeft = [&] {
+            if (!inhibLeft)
+                SetComLine(true, LineDtr);
+            SetComLine(false, LineRts);
+            ShowTxImage(TxLeft);
+        };
+        auto keyRight = [&] {
+            if (!inhibRight)
+                SetComLine(true, LineRts);
+            SetComLine(false, LineDtr);
+            ShowTxImage(TxRight);
+        };
+        if (unifreq) {
+            if (RadioButtonDTRRTS->isChecked())
+                keyBoth();
+            else if (RadioButtonDTR->isChecked())
+                keyLeft();
+            else if (RadioButtonRTS->isChecked())
+                keyRight();
+        } else if (ChannelSelector == 0 || ChannelSelector == 3) {
+            keyBoth();
+        } else if (ChannelSelector == 1) {
+            keyRight();
+        } else if (ChannelSelector == 2) {
+            keyLeft();
+        }
+        txMaxiAndCounter();
+        ComPttOn = true;
+    }
+
+    const bool sLeft = CheckBoxPTTSleft->isChecked();
+    const bool sRight = CheckBoxPTTSright->isChecked();
+    if (sLeft || sRight) {
+        if (both) {
+            if (!inhibLeft && sLeft)
+                SendLineToClients(QStringLiteral("TRANSMIT_L"));
+            if (!inhibRight && sRight)
+                SendLineToClients(QStringLiteral("TRANSMIT_R"));
+            ShowTxImage(TxBoth);
+        } else if (ChannelSelector == 1) {
+            if (!inhibRight && sRight)
+                SendLineToClients(QStringLiteral("TRANSMIT_R"));
+            if (sLeft)
+                SendLineToClients(QStringLiteral("RECEIVE_L"));
+            ShowTxImage(TxRight);
+        } else if (ChannelSelector == 2) {
+            if (!inhibLeft && sLeft)
+                SendLineToClients(QStringLiteral("TRANSMIT_L"));
+            if (sRight)
+                SendLineToClients(QStringLiteral("RECEIVE_R"));
+            ShowTxImage(TxLeft);
+        }
+        txMaxiAndCounter();
+        ServerPttOn = true;
+    }
+
+    const bool pLeft = CheckBoxPTTLPTleft->isChecked();
+    const bool pRight = CheckBoxPTTLPTright->isChecked();
+    if (pLeft || pRight) {
+        // Each bit toggles through its button, so a bit already at its level is left alone.
+        auto setD0 = [&](bool v) {
+            if (LptDataBits[0] != v)
+                SpeedButtonBit0Click();
+        };
+        auto setD1 = [&](bool v) {
+            if (LptDataBits[1] != v)
+                SpeedButtonBit1Click();
+        };
+        auto showOneSide = [&](QLabel* side, bool keyed) {
+            CountTxKeying();
+            side->setVisible(keyed);
+            ImageTXOff->setVisible(!keyed);
+            for (auto* l : {ImageTXOn, ImageTXOnLeft, ImageTXOnRight})
+                if (l != side)
+                    l->hide();
+        };
+        if (both) {
+            if (!inhibLeft && pLeft)
+                setD0(true);
+            if (!inhibRight && pRight)
+                setD1(true);
+            ShowTxImage(TxBoth);
+        } else if (ChannelSelector == 1) {
+            if (!inhibRight && pRight)
+                setD1(true);
+            if (pLeft)
+                setD0(false);
+            showOneSide(ImageTXOnRight, LptDataBits[1]);
+        } else if (ChannelSelector == 2) {
+            if (!inhibLeft && pLeft)
+                setD0(true);
+            if (pRight)
+                setD1(false);
+            showOneSide(ImageTXOnLeft, LptDataBits[0]);
+        }
+        txMaxiAndCounter();
+        ServerPttOn = true;
+    }
+}
+
+void TForm1::ButtonTXOFFClick()
+{
+    TimerTXMaxi.stop();
+    if (ComPortOpen() && ComPttOn) {
+        SetComLine(false, LineDtr);
+        SetComLine(false, LineRts);
+        ShowTxReleased();
+        KInhibitedThisOver = false;
+        ComPttOn = false;
+        platform::DelayWithMessages(RxDelayMs);
+    }
+    const bool sLeft = CheckBoxPTTSleft->isChecked();
+    const bool sRight = CheckBoxPTTSright->isChecked();
+    if ((sLeft || sRight) && ServerPttOn) {
+        if (sLeft)
+            SendLineToClients(QStringLiteral("RECEIVE_L"));
+        if (sRight)
+            SendLineToClients(QStringLiteral("RECEIVE_R"));
+        ShowTxReleased();
+        KInhibitedThisOver = false;
+        ServerPttOn = false;
+        platform::DelayWithMessages(RxDelayMs);
+    }
+    const bool pLeft = CheckBoxPTTLPTleft->isChecked();
+    const bool pRight = CheckBoxPTTLPTright->isChecked();
+    if (pLeft || pRight) {
+        if (pLeft && LptDataBits[0])
+            SpeedButtonBit0Click();
+        if (pRight && LptDataBits[1])
+            SpeedButtonBit1Click();
+        ShowTxReleased();
+        KInhibitedThisOver = false;
+        ServerPttOn = false;
+        platform::DelayWithMessages(RxDelayMs);
+    }
+}
+
+// ---------------------------------------------------------------- the serial port
+
+void TForm1::SetComLine(bool on, ComLine line)
+{
+    if (!ComPortOpen() || !ComHandle)
+        return;
+    const QCheckBox* activeLow = line == LineDtr ? CheckBoxDTRactiveLow : CheckBoxRTSactiveLow;
+    const bool high = on != activeLow->isChecked();
+    // A driver that refuses leaves the line as it was; nothing is reported.
+    if (line == LineDtr)
+        ComHandle->setDtr(high);
+    else
+        ComHandle->setRts(high);
+}
+
+void TForm1::ReleaseComPath()
+{
+    SetComLine(false, LineDtr);
+    SetComLine(false, LineRts);
+    // Whatever side was keyed, exactly the released image is left.
+    ShowTxReleased();
+    KInhibitedThisOver = false;
+    ComPttOn = false;
+    ComHandle.reset();
+    ComDevicePath = kNoPort;
+}
+
+bool TForm1::OpenComPort()
+{
+    QString error;
+    ComHandle = platform::serialLines().open(ComDevicePath, &error);
+    if (!ComHandle) {
+        platform::dialogs().messageBox(Text("ComPortError"), QStringLiteral("UNIFREQ"), platform::Dialogs::Ok,
+                                       platform::Dialogs::Error);
+        ComDevicePath = kNoPort;
+        return false;
+    }
+    return true;
+}
+
+void TForm1::MenuComClick()
+{
+    if (ComPortOpen())
+        ReleaseComPath();
+    MenuComNone->setChecked(false);
+    ComDevicePath = ComPortName;
+    LabelEtatCom->setEnabled(true);
+    LabelEtatCom->setText(QStringLiteral("COM=") + ComPortName);
+    const bool ok = OpenComPort();
+    // The tty came up with both lines raised: put them at their released level at once.
+    SetComLine(false, LineDtr);
+    SetComLine(false, LineRts);
+    if (!ok) {
+        MenuComNoneClick();
+        return;
+    }
+    if (AudioMode == AudioPlaying)
+        ButtonTXONClick();
+}
+
+void TForm1::MenuComNoneClick()
+{
+    MenuComNone->setChecked(true);
+    if (ComPortOpen())
+        ReleaseComPath();
+    ComHandle.reset();
+    LabelEtatCom->setEnabled(false);
+    LabelEtatCom->setText(QStringLiteral("COM=NO"));
+}
+
+void TForm1::ListBoxPortClick()
+{
+    const auto* item = ListBoxPort->currentItem();
+    if (!item)
+        return;
+    const QString entry = item->text();
+    if (entry != kNoCom) {
+        ComPortName = entry;
+        MenuComClick();
+    } else {
+        if (ComPortOpen())
+            ReleaseComPath();
+        LabelEtatCom->setEnabled(false);
+        LabelEtatCom->setText(QStringLiteral("COM=NO"));
+        MenuComNoneClick();
+    }
+    PanelCom->hide();
+}
+
+void TForm1::EnumerateComPorts()
+{
+    ListBoxPort->clear();
+    ListBoxPort->addItem(kNoCom);
+    ListBoxPort->addItems(platform::serialLines().portNames());
+}
+
+void TForm1::ApplyComSetting(const QString& value)
+{
+    if (value == QStringLiteral("NO")) {
+        ListBoxPort->setCurrentRow(0);
+        MenuComNoneClick();
+        return;
+    }
+    // A name from another system (COM3, say) matches no entry and opens nothing.
+    bool found = false;
+    for (int i = 1; i < ListBoxPort->count(); ++i)
+        if (ListBoxPort->item(i)->text() == value) {
+            ListBoxPort->setCurrentRow(i);
+            ComPortName = value;
+            found = true;
+        }
+    if (found)
+        MenuComClick();
+}
+
+void TForm1::MenuComPortClick() { PanelCom->show(); }
+
+void TForm1::ButtonOKCOMClick() { PanelCom->hide(); }
+
+void TForm1::ActiveLowBoxClick(QCheckBox* box)
+{
+    if (!ImageTXOn->isHidden()) {
+        SetComLine(true, LineDtr);
+        SetComLine(true, LineRts);
+    } else if (!ImageTXOnRight->isHidden()) {
+        SetComLine(true, LineRts);
+        SetComLine(false, LineDtr);
+    } else if (!ImageTXOnLeft->isHidden()) {
+        SetComLine(true, LineDtr);
+        SetComLine(false, LineRts);
+    } else {
+        SetComLine(false, LineDtr);
+        SetComLine(false, LineRts);
+    }
+    const QString warning = Text("ActiveLowWarning");
+    if (box->isChecked() && !ActiveLowWarningSuppressed)
+        platform::dialogs().messageBox(warning, QStringLiteral("UNIFREQ"), platform::Dialogs::Ok,
+                                       platform::Dialogs::Warning);
+    ActiveLowWarningSuppressed = false;
+    if (!CheckBoxDTRactiveLow->isChecked() && !CheckBoxRTSactiveLow->isChecked()) {
+        PanelLastError->clear();
+        PanelLastError->setToolTip(QString());
+    } else {
+        PanelLastError->setText(warning);
+        PanelLastError->setToolTip(warning);
+    }
+}
+
+void TForm1::CheckBoxDTRactiveLowClick() { ActiveLowBoxClick(CheckBoxDTRactiveLow); }
+
+void TForm1::CheckBoxRTSactiveLowClick() { ActiveLowBoxClick(CheckBoxRTSactiveLow); }
+
+// ---------------------------------------------------------------- delays, carrier, TX SAFE
+
+void TForm1::MenuTXDelay100Click() { TxDelayMs = 100; MenuTXDelay100->setChecked(true); }
+void TForm1::MenuTXDelay200Click() { TxDelayMs = 200; MenuTXDelay200->setChecked(true); }
+void TForm1::MenuTXDelay300Click() { TxDelayMs = 300; MenuTXDelay300->setChecked(true); }
+void TForm1::MenuTXDelay400Click() { TxDelayMs = 400; MenuTXDelay400->setChecked(true); }
+void TForm1::MenuRXDelay100Click() { RxDelayMs = 100; MenuRXDelay100->setChecked(true); }
+void TForm1::MenuRXDelay200Click() { RxDelayMs = 200; MenuRXDelay200->setChecked(true); }
+void TForm1::MenuRXDelay300Click() { RxDelayMs = 300; MenuRXDelay300->setChecked(true); }
+void TForm1::MenuRXDelay400Click() { RxDelayMs = 400; MenuRXDelay400->setChecked(true); }
+void TForm1::MenuRXDelay500Click() { RxDelayMs = 500; MenuRXDelay500->setChecked(true); }
+
+void TForm1::MenuPorteuseClick()
+{
+    if (!CarrierOn) {
+        ButtonTXONClick();
+        KeepTxAfterPlay = true;
+        CarrierOn = true;
+    } else {
+        ButtonTXOFFClick();
+        KeepTxAfterPlay = false;
+        CarrierOn = false;
+    }
+}
+
+void TForm1::TimerTXMaxiTimer()
+{
+    TimerTXMaxi.stop();
+    TimerRPTTimer();
+    ButtonTXOFFClick();
+}
+
+// ---------------------------------------------------------------- controls
+
+void TForm1::buildKeyingControls()
+{
+    // Menu items, under a menu of their own until the frame places them.
+    auto* menu = menuBar()->addMenu(QStringLiteral("Port"));
+    auto* hidden = new QMenu(this);
+    MenuComPort = named(menu->addAction(QStringLiteral("COM Port")), "MenuComPort");
+    MenuComNone = named(hidden->addAction(QStringLiteral("&None")), "MenuComNone");
+    MenuComNone->setCheckable(true);
+    MenuComNone->setChecked(true);
+    MenuTXDelay = named(menu->addMenu(QStringLiteral("TX Delay")), "MenuTXDelay");
+    auto* txGroup = new QActionGroup(this);
+    QAction** tx[] = {&MenuTXDelay100, &MenuTXDelay200, &MenuTXDelay300, &MenuTXDelay400};
+    for (int i = 0; i < 4; ++i) {
+        auto* a = MenuTXDelay->addAction(QStringLiteral("&%1 ms").arg((i + 1) * 100));
+        a->setObjectName(QStringLiteral("MenuTXDelay%1").arg((i + 1) * 100));
+        a->setCheckable(true);
+        a->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_F5 + i)));
+        txGroup->addAction(a);
+        *tx[i] = a;
+    }
+    MenuTXDelay100->setChecked(true);
+    MenuRXDelay = named(menu->addMenu(QStringLiteral("RX Delay")), "MenuRXDelay");
+    auto* rxGroup = new QActionGroup(this);
+    QAction** rx[] = {&MenuRXDelay100, &MenuRXDelay200, &MenuRXDelay300, &MenuRXDelay400, &MenuRXDelay500};
+    for (int i = 0; i < 5; ++i) {
+        auto* a = MenuRXDelay->addAction(QStringLiteral("&%1 ms").arg((i + 1) * 100));
+        a->setObjectName(QStringLiteral("MenuRXDelay%1").arg((i + 1) * 100));
+        a->setCheckable(true);
+        a->setShortcut(QKeySequence(Qt::SHIFT | static_cast<Qt::Key>(Qt::Key_F8 + i)));
+        rxGroup->addAction(a);
+        *rx[i] = a;
+    }
+    MenuRXDelay100->setChecked(true);
+    MenuPorteuse = named(hidden->addAction(QStringLiteral("Porteuse (cach\u00e9)")), "MenuPorteuse");
+    MenuPorteuse->setShortcut(QKeySequence(Qt::Key_F10));
+    // Items of other concerns that keying reads.
+    menu->addSeparator();
+    MenuInhibGauche = named(menu->addAction(QStringLiteral("Left channel inhibition")), "MenuInhibGauche");
+    MenuInhibDroit = named(menu->addAction(QStringLiteral("Right channel inhibition")), "MenuInhibDroit");
+    MenuDuplexTransponder = named(menu->addAction(QStringLiteral("Tra&nsponder")), "MenuDuplexTransponder");
+    MenuDuplexRepeTrans = named(menu->addAction(QStringLiteral("Repeater+Transponder")), "MenuDuplexRepeTrans");
+    for (auto* a : {MenuInhibGauche, MenuInhibDroit, MenuDuplexTransponder, MenuDuplexRepeTrans})
+        a->setCheckable(true);
+    auto* langGroup = new QActionGroup(this);
+    MenuEnglish = named(menu->addAction(QStringLiteral("&English")), "MenuEnglish");
+    MenuFrancais = named(menu->addAction(QStringLiteral("&Fran\u00e7ais")), "MenuFrancais");
+    for (auto* a : {MenuEnglish, MenuFrancais}) {
+        a->setCheckable(true);
+        langGroup->addAction(a);
+    }
+    MenuFrancais->setChecked(true);
+    // Hidden items answer their shortcuts through the window.
+    addActions(hidden->actions());
+
+    // Hidden keying buttons
+    auto* central = centralWidget();
+    ButtonTXON = named(new QPushButton(central), "ButtonTXON");
+    ButtonTXOFF = named(new QPushButton(central), "ButtonTXOFF");
+    ButtonTXON->hide();
+    ButtonTXOFF->hide();
+
+    // The COM panel
+    auto* cl = new QVBoxLayout(PanelCom);
+    PanelCom->setFrameShape(QFrame::StyledPanel);
+    auto* title = new QHBoxLayout;
+    title->addWidget(new QLabel(QStringLiteral("COM Port")));
+    title->addStretch();
+    ButtonOKCOM = named(new QPushButton(QStringLiteral("X")), "ButtonOKCOM");
+    ButtonOKCOM->setFixedWidth(24);
+    title->addWidget(ButtonOKCOM);
+    cl->addLayout(title);
+    ListBoxPort = named(new QListWidget, "ListBoxPort");
+    ListBoxPort->setMaximumHeight(110);
+    cl->addWidget(ListBoxPort);
+
+    // The PTT choices
+    auto* ptt = new QGroupBox(QStringLiteral("PTT"));
+    auto* pg = new QGridLayout(ptt);
+    RadioButtonDTRRTS = named(new QRadioButton(QStringLiteral("PTT = DTR+RTS")), "RadioButtonDTRRTS");
+    RadioButtonDTR = named(new QRadioButton(QStringLiteral("PTT = DTR")), "RadioButtonDTR");
+    RadioButtonRTS = named(new QRadioButton(QStringLiteral("PTT = RTS")), "RadioButtonRTS");
+    RadioButtonDTRRTS->setChecked(true);
+    auto* pttGroup = new QButtonGroup(this);
+    for (auto* b : {RadioButtonDTRRTS, RadioButtonDTR, RadioButtonRTS})
+        pttGroup->addButton(b);
+    CheckBoxDTRactiveLow = named(new QCheckBox(QStringLiteral("DTR active if low")), "CheckBoxDTRactiveLow");
+    CheckBoxRTSactiveLow = named(new QCheckBox(QStringLiteral("RTS active if low")), "CheckBoxRTSactiveLow");
+    CheckBoxPTTSleft = named(new QCheckBox(QStringLiteral("Server left")), "CheckBoxPTTSleft");
+    CheckBoxPTTSright = named(new QCheckBox(QStringLiteral("Server right")), "CheckBoxPTTSright");
+    CheckBoxPTTLPTleft = named(new QCheckBox(QStringLiteral("LPT left")), "CheckBoxPTTLPTleft");
+    CheckBoxPTTLPTright = named(new QCheckBox(QStringLiteral("LPT right")), "CheckBoxPTTLPTright");
+    pg->addWidget(RadioButtonDTRRTS, 0, 0);
+    pg->addWidget(RadioButtonDTR, 0, 1);
+    pg->addWidget(RadioButtonRTS, 0, 2);
+    pg->addWidget(CheckBoxDTRactiveLow, 1, 0);
+    pg->addWidget(CheckBoxRTSactiveLow, 1, 1);
+    pg->addWidget(CheckBoxPTTSleft, 2, 0);
+    pg->addWidget(CheckBoxPTTSright, 2, 1);
+    pg->addWidget(CheckBoxPTTLPTleft, 3, 0);
+    pg->addWidget(CheckBoxPTTLPTright, 3, 1);
+
+    // Status labels
+    auto* row = new QHBoxLayout;
+    LabelEtatCom = named(new QLabel(QStringLiteral("COM=NO")), "LabelEtatCom");
+    LabelEtatCom->setEnabled(false);
+    LabelCountTx = named(new QLabel(QStringLiteral("#0")), "LabelCountTx");
+    LabelTXmaxi = named(new QLabel(QStringLiteral("TX SAFE=ON")), "LabelTXmaxi");
+    row->addWidget(LabelEtatCom);
+    row->addWidget(LabelCountTx);
+    row->addWidget(LabelTXmaxi);
+    row->addStretch();
+    auto* root = static_cast<QVBoxLayout*>(central->layout());
+    const int at = root->indexOf(PanelActionEnCours);
+    root->insertLayout(at, row);
+    root->insertWidget(at + 1, ptt);
+
+    TimerTXMaxi.setInterval(900000);
+
+    // Handlers
+    connect(MenuComPort, &QAction::triggered, this, [this] { MenuComPortClick(); });
+    connect(MenuComNone, &QAction::triggered, this, [this] { MenuComNoneClick(); });
+    void (TForm1::*txHandlers[])() = {&TForm1::MenuTXDelay100Click, &TForm1::MenuTXDelay200Click,
+                                      &TForm1::MenuTXDelay300Click, &TForm1::MenuTXDelay400Click};
+    for (int i = 0; i < 4; ++i)
+        connect(*tx[i], &QAction::triggered, this, [this, h = txHandlers[i]] { (this->*h)(); });
+    void (TForm1::*rxHandlers[])() = {&TForm1::MenuRXDelay100Click, &TForm1::MenuRXDelay200Click,
+                                      &TForm1::MenuRXDelay300Click, &TForm1::MenuRXDelay400Click,
+                                      &TForm1::MenuRXDelay500Click};
+    for (int i = 0; i < 5; ++i)
+        connect(*rx[i], &QAction::triggered, this, [this, h = rxHandlers[i]] { (this->*h)(); });
+    connect(MenuPorteuse, &QAction::triggered, this, [this] { MenuPorteuseClick(); });
+    new ClickHook(ImageTXOn, [this] { MenuPorteuseClick(); });
+    new ClickHook(ImageTXOff, [this] { MenuPorteuseClick(); });
+    connect(ButtonTXON, &QPushButton::clicked, this, [this] { ButtonTXONClick(); });
+    connect(ButtonTXOFF, &QPushButton::clicked, this, [this] { ButtonTXOFFClick(); });
+    connect(ButtonOKCOM, &QPushButton::clicked, this, [this] { ButtonOKCOMClick(); });
+    connect(ListBoxPort, &QListWidget::itemClicked, this, [this] { ListBoxPortClick(); });
+    connect(CheckBoxDTRactiveLow, &QCheckBox::toggled, this, [this] { CheckBoxDTRactiveLowClick(); });
+    connect(CheckBoxRTSactiveLow, &QCheckBox::toggled, this, [this] { CheckBoxRTSactiveLowClick(); });
+    TimerTXMaxi.onTimer = [this] { TimerTXMaxiTimer(); };
+
+    EnumerateComPorts();
+    buildSignalSourceControls();
+}

@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/SerialLines.h"
+#include "platform/VirtualWaveAudio.h"
+#include "ui/TForm1.h"
+
+namespace {
+
+const QString kPortA = QStringLiteral("/dev/ttyS0");
+const QString kPortB = QStringLiteral("/dev/ttyUSB0");
+
+struct Station : ::testing::Test {
+    platform::ScopedVirtualClock clock;
+    platform::ScopedVirtualWaveAudio card;
+    platform::ScopedStubDialogs dialogs;
+    platform::ScopedFakeSerialLines serial;
+    std::unique_ptr<TForm1> form;
+
+    void SetUp() override
+    {
+        serial->add(kPortA);
+        serial->add(kPortB);
+        form = std::make_unique<TForm1>();
+    }
+    platform::FakeSerialLines::Lines& lines(const QString& p = kPortA) { return serial->at(p); }
+    void choosePort(const QString& name)
+    {
+        for (int i = 0; i < form->ListBoxPort->count(); ++i)
+            if (form->ListBoxPort->item(i)->text() == name)
+                form->ListBoxPort->setCurrentRow(i);
+        form->ListBoxPortClick();
+    }
+    void duplex()
+    {
+        form->MenuUnifreq->setChecked(false);
+        form->MenuDuplex->setChecked(true);
+    }
+    QString shownImage() const
+    {
+        QString s;
+        for (auto* l : {form->ImageTXOff, form->ImageTXOn, form->ImageTXOnLeft, form->ImageTXOnRight})
+            if (!l->isHidden())
+                s += l->objectName() + QLatin1Char(' ');
+        return s.trimmed();
+    }
+};
+
+TEST_F(Station, PortListKeepsSerialDevicesSortedAsTextAfterNoCom)
+{
+    EXPECT_EQ(platform::filterSerialDevicePaths({"/dev/ttyS10", "/dev/ttyS2", "/dev/pts/3", "/dev/ttyACM0", "/dev/ttyS1",
+                                                  "/dev/ttyUSB", "/dev/tty0", "COM3", "/dev/ttyS1"}),
+              (QStringList{"/dev/ttyACM0", "/dev/ttyS1", "/dev/ttyS10", "/dev/ttyS2"}));
+    ASSERT_EQ(form->ListBoxPort->count(), 3);
+    EXPECT_EQ(form->ListBoxPort->item(0)->text(), "No COM");
+    EXPECT_EQ(form->ListBoxPort->item(1)->text(), kPortA);
+    EXPECT_EQ(form->ListBoxPort->item(2)->text(), kPortB);
+}
+
+TEST_F(Station, OpeningDrivesBothLinesReleasedAtOnceAndClosingDropsThem)
+{
+    form->CheckBoxRTSactiveLow->setChecked(true);
+    dialogs->boxes.clear();
+    form->MenuComPortClick();
+    choosePort(kPortA);
+    EXPECT_TRUE(lines().open);
+    EXPECT_FALSE(lines().dtr);
+    EXPECT_TRUE(lines().rts);   // active low: released is high
+    EXPECT_EQ(form->LabelEtatCom->text(), "COM=" + kPortA);
+    EXPECT_TRUE(form->LabelEtatCom->isEnabled());
+    EXPECT_FALSE(form->MenuComNone->isChecked());
+    EXPECT_TRUE(form->PanelCom->isHidden());
+    EXPECT_TRUE(dialogs->boxes.empty());
+
+    choosePort("No COM");
+    EXPECT_FALSE(lines().open);
+    EXPECT_EQ(form->LabelEtatCom->text(), "COM=NO");
+    EXPECT_FALSE(form->LabelEtatCom->isEnabled());
+    EXPECT_TRUE(form->MenuComNone->isChecked());
+    EXPECT_EQ(form->ComDevicePath, "    ");
+}
+
+TEST_F(Station, PortThatCannotOpenReportsAndLeavesNoPort)
+{
+    lines(kPortB).present = false;
+    choosePort(kPortB);
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_EQ(dialogs->boxes[0].text, " Port COM Error ");
+    EXPECT_EQ(dialogs->boxes[0].icon, platform::Dialogs::Error);
+    EXPECT_EQ(form->LabelEtatCom->text(), "COM=NO");
+    EXPECT_FALSE(form->ComPortOpen());
+    form->ButtonTXONClick();
+    EXPECT_FALSE(form->ComPttOn);
+}
+
+TEST_F(Station, ComSettingOpensAListedPortAndIgnoresAWindowsName)
+{
+    form->ApplyComSetting("COM3");
+    EXPECT_FALSE(form->ComPortOpen());
+    EXPECT_EQ(lines().opens + lines(kPortB).opens, 0);
+    form->ApplyComSetting(kPortB);
+    EXPECT_TRUE(lines(kPortB).open);
+    EXPECT_EQ(form->ListBoxPort->currentRow(), 2);
+    form->ApplyComSetting("NO");
+    EXPECT_FALSE(lines(kPortB).open);
+    EXPECT_EQ(form->ListBoxPort->currentRow(), 0);
+}
+
+// Single-frequency keying by the PTT choice: the physical levels while keyed and after release.
+struct PttCase {
+    const char* ptt;
+    bool inhibLeft, inhibRight, dtrLow, rtsLow;
+    bool keyedDtr, keyedRts;
+    const char* image;
+};
+
+class PttTable : public Station, public ::testing::WithParamInterface<PttCase> {};
+
+TEST_P(PttTable, KeysAndReleasesTheLines)
+{
+    const auto& c = GetParam();
+    form->ActiveLowWarningSuppressed = true;
+    form->CheckBoxDTRactiveLow->setChecked(c.dtrLow);
+    form->ActiveLowWarningSuppressed = true;
+    form->CheckBoxRTSactiveLow->setChecked(c.rtsLow);
+    form->findChild<QRadioButton*>(QString::fromLatin1(c.ptt))->setChecked(true);
+    form->MenuInhibGauche->setChecked(c.inhibLeft);
+    form->MenuInhibDroit->setChecked(c.inhibRight);
+    choosePort(kPortA);
+
+    form->ButtonTXONClick();
+    EXPECT_EQ(lines().dtr, c.keyedDtr);
+    EXPECT_EQ(lines().rts, c.keyedRts);
+    EXPECT_EQ(shownImage(), c.image);
+    EXPECT_TRUE(form->ComPttOn);
+    EXPECT_EQ(form->TxKeyCount, 1);
+    EXPECT_EQ(form->LabelCountTx->text(), "#1");
+    form->ButtonTXONClick();
+    EXPECT_EQ(form->TxKeyCount, 1);   // already keyed: not counted again
+
+    form->KInhibitedThisOver = true;
+    form->ButtonTXOFFClick();
+    EXPECT_EQ(lines().dtr, c.dtrLow);
+    EXPECT_EQ(lines().rts, c.rtsLow);
+    EXPECT_EQ(shownImage(), "ImageTXOff");
+    EXPECT_FALSE(form->ComPttOn);
+    EXPECT_FALSE(form->KInhibitedThisOver);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keying, PttTable,
+    ::testing::Values(PttCase{"RadioButtonDTRRTS", false, false, false, false, true, true, "ImageTXOn"},
+                      PttCase{"RadioButtonDTR", false, false, false, false, true, false, "ImageTXOnLeft"},
+                      PttCase{"RadioButtonRTS", false, false, false, false, false, true, "ImageTXOnRight"},
+                      // An inhibited side is not raised; the other line is still lowered.
+                      PttCase{"RadioButtonDTR", true, false, false, false, false, false, "ImageTXOnLeft"},
+                      PttCase{"RadioButtonDTRRTS", false, true, false, false, true, false, "ImageTXOn"},
+                      // Active low: keyed is the low level.
+                      PttCase{"RadioButtonDTRRTS", false, false, true, false, false, true, "ImageTXOn"},
+                      PttCase{"RadioButtonRTS", false, false, true, true, true, false, "ImageTXOnRight"}));
+
+TEST_F(Station, DuplexKeysTheSidesTheSelectorNames)
+{
+    struct Row {
+        std::uint8_t selector;
+        bool dtr, rts;
+        const char* image;
+    };
+    const Row rows[] = {{0, true, true, "ImageTXOn"},
+                        {3, true, true, "ImageTXOn"},
+                        {1, false, true, "ImageTXOnRight"},
+                        {2, true, false, "ImageTXOnLeft"},
+                        {4, false, false, "ImageTXOff"}};
+    duplex();
+    choosePort(kPortA);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.selector);
+        form->ChannelSelector = r.selector;
+        form->ButtonTXONClick();
+        EXPECT_EQ(lines().dtr, r.dtr);
+        EXPECT_EQ(lines().rts, r.rts);
+        EXPECT_EQ(shownImage(), r.image);
+        EXPECT_TRUE(form->ComPttOn);
+        form->ButtonTXOFFClick();
+    }
+    EXPECT_EQ(form->TxKeyCount, 4);
+}
+
+TEST_F(Station, MutedKeyingChangesNothingButReleaseStillRuns)
+{
+    choosePort(kPortA);
+    form->ButtonTXONClick();
+    form->Muted = true;
+    form->ButtonTXOFFClick();
+    EXPECT_FALSE(lines().dtr);
+    const int writes = lines().dtrWrites;
+    form->ButtonTXONClick();
+    EXPECT_EQ(lines().dtrWrites, writes);
+    EXPECT_EQ(shownImage(), "ImageTXOff");
+    EXPECT_FALSE(form->ComPttOn);
+    EXPECT_EQ(form->TxKeyCount, 1);
+}
+
+TEST_F(Station, ReleaseWaitsTheRxDelayOncePerPath)
+{
+    form->MenuRXDelay300Click();
+    choosePort(kPortA);
+    form->ButtonTXONClick();
+    auto t0 = clock->monotonicMs();
+    form->ButtonTXOFFClick();
+    EXPECT_EQ(clock->monotonicMs() - t0, 300);
+
+    // A release with nothing keyed on the serial or TCP/IP path and the parallel path configured
+    // waits once, even though no bit was set.
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    t0 = clock->monotonicMs();
+    form->ButtonTXOFFClick();
+    EXPECT_EQ(clock->monotonicMs() - t0, 300);
+
+    form->CheckBoxPTTSleft->setChecked(true);
+    form->ButtonTXONClick();
+    EXPECT_TRUE(form->ServerPttOn);
+    t0 = clock->monotonicMs();
+    form->ButtonTXOFFClick();
+    EXPECT_EQ(clock->monotonicMs() - t0, 900);
+    EXPECT_FALSE(form->ServerPttOn);
+}
+
+TEST_F(Station, DelayMenusSetTheDelaysAndTheirTicks)
+{
+    EXPECT_EQ(form->TxDelayMs, 300);   // the design tick sits on 100 ms until an item is clicked
+    EXPECT_TRUE(form->MenuTXDelay100->isChecked());
+    form->MenuTXDelay400->trigger();
+    EXPECT_EQ(form->TxDelayMs, 400);
+    EXPECT_TRUE(form->MenuTXDelay400->isChecked());
+    EXPECT_FALSE(form->MenuTXDelay100->isChecked());
+    form->MenuRXDelay500->trigger();
+    EXPECT_EQ(form->RxDelayMs, 500);
+    EXPECT_EQ(form->MenuTXDelay400->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F8));
+    EXPECT_EQ(form->MenuRXDelay500->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F12));
+}
+
+TEST_F(Station, ActiveLowBoxDrivesTheLineAtOnceAndWarns)
+{
+    choosePort(kPortA);
+    form->ButtonTXONClick();
+    ASSERT_TRUE(lines().dtr);
+    form->CheckBoxDTRactiveLow->setChecked(true);
+    EXPECT_FALSE(lines().dtr);   // still keyed, now at the low level
+    EXPECT_TRUE(lines().rts);
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_EQ(dialogs->boxes[0].icon, platform::Dialogs::Warning);
+    const QString warning = "WARNING ! When quitting UNIFREQ and freeing the COM port, DTR/RTS will be reset to LOW level !";
+    EXPECT_EQ(dialogs->boxes[0].text, warning);
+    EXPECT_EQ(form->PanelLastError->text(), warning);
+    EXPECT_EQ(form->PanelLastError->toolTip(), warning);
+
+    form->ActiveLowWarningSuppressed = true;
+    form->CheckBoxRTSactiveLow->setChecked(true);
+    EXPECT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_FALSE(form->ActiveLowWarningSuppressed);
+    EXPECT_FALSE(lines().rts);
+
+    form->CheckBoxDTRactiveLow->setChecked(false);
+    form->CheckBoxRTSactiveLow->setChecked(false);
+    EXPECT_TRUE(form->PanelLastError->text().isEmpty());
+    EXPECT_TRUE(lines().dtr);
+    EXPECT_TRUE(lines().rts);
+}
+
+TEST_F(Station, ChangingThePortWhileKeyedReleasesFirstAndShowsOneImage)
+{
+    duplex();
+    choosePort(kPortA);
+    form->ChannelSelector = 2;
+    form->ButtonTXONClick();
+    ASSERT_EQ(shownImage(), "ImageTXOnLeft");
+    form->KInhibitedThisOver = true;
+    choosePort(kPortB);
+    EXPECT_FALSE(lines(kPortA).open);
+    EXPECT_FALSE(lines(kPortA).dtr);
+    EXPECT_EQ(shownImage(), "ImageTXOff");
+    EXPECT_FALSE(form->ComPttOn);
+    EXPECT_FALSE(form->KInhibitedThisOver);
+    EXPECT_FALSE(lines(kPortB).dtr);
+
+    // While something plays, the new port keys the transmitter on the air.
+    form->AudioMode = AudioPlaying;
+    choosePort(kPortA);
+    EXPECT_TRUE(lines(kPortA).dtr);
+    EXPECT_FALSE(lines(kPortA).rts);
+    EXPECT_EQ(shownImage(), "ImageTXOnLeft");
+    form->AudioMode = AudioIdle;
+    form->MenuComNoneClick();
+    EXPECT_EQ(shownImage(), "ImageTXOff");
+}
+
+TEST_F(Station, TxSafeCountsFromTheFirstKeyingInTheTransponderMode)
+{
+    duplex();
+    form->MenuDuplexTransponder->setChecked(true);
+    choosePort(kPortA);
+    form->ButtonTXONClick();
+    clock->advance(10 * 60000);
+    form->ButtonTXONClick();   // keying again does not extend the limit
+    clock->advance(5 * 60000 - 1);
+    EXPECT_TRUE(lines().dtr);
+    clock->advance(1);
+    EXPECT_FALSE(lines().dtr);
+    EXPECT_FALSE(form->TimerTXMaxi.enabled());
+
+    form->ButtonTXONClick();
+    EXPECT_TRUE(form->TimerTXMaxi.enabled());
+    form->ButtonTXOFFClick();
+    EXPECT_FALSE(form->TimerTXMaxi.enabled());
+
+    form->LabelTXmaxi->setEnabled(false);
+    form->ButtonTXONClick();
+    EXPECT_FALSE(form->TimerTXMaxi.enabled());
+}
+
+TEST_F(Station, CarrierTogglesKeyingAndKeepTx)
+{
+    choosePort(kPortA);
+    form->MenuPorteuse->trigger();
+    EXPECT_TRUE(form->CarrierOn);
+    EXPECT_TRUE(form->KeepTxAfterPlay);
+    EXPECT_TRUE(lines().dtr);
+    form->MenuPorteuseClick();
+    EXPECT_FALSE(form->CarrierOn);
+    EXPECT_FALSE(form->KeepTxAfterPlay);
+    EXPECT_FALSE(lines().dtr);
+}
+
+} // namespace
