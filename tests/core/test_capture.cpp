@@ -19,7 +19,7 @@ std::vector<std::uint8_t> pattern(std::size_t n, unsigned seed)
     return v;
 }
 
-struct Station : ::testing::Test {
+struct CaptureStation : ::testing::Test {
     ScopedVirtualClock clock;
     ScopedVirtualWaveAudio card;
     ScopedStubDialogs dialogs;
@@ -84,7 +84,7 @@ TEST(VirtualCard, FillsQueuedBuffersInOrderAndResetReturnsThePendingOnes)
     EXPECT_EQ(rec.log.back(), "close");
 }
 
-TEST_F(Station, CapturesBlocksOfTheFormatIntoTheRecordingInOrder)
+TEST_F(CaptureStation, CapturesBlocksOfTheFormatIntoTheRecordingInOrder)
 {
     const auto sound = pattern(5 * 17640, 3);
     card->feed(sound);
@@ -110,7 +110,7 @@ TEST_F(Station, CapturesBlocksOfTheFormatIntoTheRecordingInOrder)
     EXPECT_EQ(card->stats.inputOpens, 1);
 }
 
-TEST_F(Station, AMinuteOfListeningRunsOnTheVirtualClock)
+TEST_F(CaptureStation, AMinuteOfListeningRunsOnTheVirtualClock)
 {
     form.ButtonMonitorClick();
     card->feed(std::vector<std::uint8_t>(17640, 200));
@@ -125,7 +125,7 @@ TEST_F(Station, AMinuteOfListeningRunsOnTheVirtualClock)
     EXPECT_FALSE(card->inputOpen());
 }
 
-TEST_F(Station, OpenAndStartFailuresAreShownAndLeaveNoDeviceOpen)
+TEST_F(CaptureStation, OpenAndStartFailuresAreShownAndLeaveNoDeviceOpen)
 {
     struct Case {
         const char* call;
@@ -157,7 +157,7 @@ TEST_F(Station, OpenAndStartFailuresAreShownAndLeaveNoDeviceOpen)
     }
 }
 
-TEST_F(Station, AFailedRequeueStopsCaptureSoTheNextStartWorks)
+TEST_F(CaptureStation, AFailedRequeueStopsCaptureSoTheNextStartWorks)
 {
     form.ButtonMonitorClick();
     clock->advance(10);
@@ -173,7 +173,7 @@ TEST_F(Station, AFailedRequeueStopsCaptureSoTheNextStartWorks)
     EXPECT_EQ(dialogs->beeps, 0);
 }
 
-TEST_F(Station, RecordBufferFollowsTheMaximumRecordLength)
+TEST_F(CaptureStation, RecordBufferFollowsTheMaximumRecordLength)
 {
     EXPECT_EQ(form.RecordBufferSize, 11000000);
     EXPECT_EQ(form.RecordBuffer.size(), 11000000u);
@@ -199,7 +199,7 @@ TEST_F(Station, RecordBufferFollowsTheMaximumRecordLength)
     }
 }
 
-TEST_F(Station, ASmallerMaximumClampsTheRecordLengthAndWhatIsKept)
+TEST_F(CaptureStation, ASmallerMaximumClampsTheRecordLengthAndWhatIsKept)
 {
     form.MenuMaxRecord300sClick();
     form.EditDureeRecord->setText("150");
@@ -212,7 +212,7 @@ TEST_F(Station, ASmallerMaximumClampsTheRecordLengthAndWhatIsKept)
     EXPECT_EQ(form.RecordingLength, 16317000);
 }
 
-TEST_F(Station, SoundCardPanelIsRefusedInAuto)
+TEST_F(CaptureStation, SoundCardPanelIsRefusedInAuto)
 {
     form.SpeedButtonAuto->setChecked(true);
     form.MenuCarteSonClick();
@@ -232,7 +232,7 @@ TEST_F(Station, SoundCardPanelIsRefusedInAuto)
     EXPECT_TRUE(form.PanelCarteSon->isHidden());
 }
 
-TEST_F(Station, ChoosingAnotherCardRestartsCaptureOnIt)
+TEST_F(CaptureStation, ChoosingAnotherCardRestartsCaptureOnIt)
 {
     card->inputs = {"In A", "In B"};
     card->outputs = {"Out A", "Out B"};
