@@ -92,9 +92,8 @@ TEST_F(Lpt, EachControlPinHasItsPolarityAtRestAndDuringThePulse)
 
         form.LptPinLength(i)->setValue(300);
         port->writes.clear();
-        form.LptPinPolarityBox(i)->setCurrentIndex(c.polarity == Polarity::Positive ? 0 : 1);
-        QMetaObject::invokeMethod(std::array{form.ButtonTestPin1, form.ButtonTestPin14, form.ButtonTestPin16,
-                                             form.ButtonTestPin17}[static_cast<std::size_t>(i)], "click");
+        std::array{form.ButtonTestPin1, form.ButtonTestPin14, form.ButtonTestPin16,
+                   form.ButtonTestPin17}[static_cast<std::size_t>(i)]->click();
         ASSERT_EQ(control().size(), 1u);
         EXPECT_EQ(control()[0], lpt::withBit(rest, mask, c.pulse)) << "only the pin's own bit moves";
         clock->advance(299);
