@@ -310,16 +310,6 @@ void TForm1::buildSignalSourceControls()
     sliders->addWidget(ImageMute, 1, 2);
     sliders->addWidget(Imagemuet, 2, 2);
 
-    // Parallel-port squelch levels
-    RadioButtonLPTbas = named(new QRadioButton(QStringLiteral("Active if low")), "RadioButtonLPTbas");
-    RadioButtonLPThaut = named(new QRadioButton(QStringLiteral("Active if high")), "RadioButtonLPThaut");
-    RadioButtonLPTbas->setChecked(true);
-    auto* lptGroup = new QButtonGroup(this);
-    lptGroup->addButton(RadioButtonLPTbas);
-    lptGroup->addButton(RadioButtonLPThaut);
-    sliders->addWidget(RadioButtonLPTbas, 3, 2);
-    sliders->addWidget(RadioButtonLPThaut, 3, 3);
-
     // The courtesy-message panel and its simulation switches
     PanelTransmettre = named(new QFrame, "PanelTransmettre");
     PanelTransmettre->setFrameShape(QFrame::StyledPanel);
@@ -375,8 +365,6 @@ void TForm1::buildSignalSourceControls()
         MenusquelchDSRactiveLowClick();
     });
     connect(MenuSimuCOMCD, &QAction::triggered, this, [this] { MenuSimuCOMCDClick(); });
-    connect(RadioButtonLPTbas, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButtonLPTbasClick(); });
-    connect(RadioButtonLPThaut, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButtonLPThautClick(); });
     connect(TrackBarLeft, &QSlider::valueChanged, this, [this] { TrackBarLeftChange(); });
     connect(TrackBarRight, &QSlider::valueChanged, this, [this] { TrackBarRightChange(); });
     connect(TrackBarLeft, &TTrackBar::rightButtonDown, this, [this] { TrackBarRightButtonDown(TrackBarLeft->objectName()); });

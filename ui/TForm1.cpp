@@ -249,6 +249,7 @@ void TForm1::buildControls()
         root->addWidget(p);
     }
     buildKeyingControls();
+    buildLptControls();
     ShowActivityState(1);
     resize(620, 500);
 }

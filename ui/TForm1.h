@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QGroupBox>
 #include <QString>
 #include <QToolButton>
 #include <array>
@@ -26,6 +27,7 @@
 
 #include "core/AudioTypes.h"
 #include "platform/SerialLines.h"
+#include "core/LptPort.h"
 #include "platform/Timer.h"
 #include "platform/WaveAudio.h"
 #include "ui/TrackBar.h"
@@ -461,10 +463,130 @@ public:
     // ---------------------------------------------------------------- saving a recording
 
     // ---------------------------------------------------------------- parallel port
+    std::array<lpt::PortEntry, 3> LptPortTable;   // LPT1..LPT3
+    std::uint8_t LptDriverPresent = 1;
+    std::uint8_t LptDriverNeeded = 1;
+    std::uint16_t LptDataRegister = 0;
+    std::uint16_t LptControlValue = 0;
+    int LptInitDataBits = 0;
+    int LptLastError = 0;
+    QString LptListHeader = QStringLiteral(
+        "Enter a VALID address as a 4 hexadecimal character string.\r\nThis address must be associated "
+        "to an existing LPT port.\r\nA non-valid address may generate a system error!\r\n");
+    QString LptListTitle = QStringLiteral("Detected LPT ports:\r\n");
+    QString LptDriverMissingText = QStringLiteral(
+        "Ntport driver is not installed.\r\nIt is mandatory when controling an LPT port.\r\nPlease run "
+        "zntportsetup.exe as administrator\r\nand restart UNIFREQ.");
+    QString LptNotDetectedText = QStringLiteral(
+        "This port address has not been detected by Unifreq.\r\nUsing it may rise system errors.\r\nDo you "
+        "want really use it ?");
+
+    QAction* MenuLPT = nullptr;
+    QAction* menulirelpt = nullptr;             // hidden, Ctrl+Alt+L
+    QLabel* PanelTitreLPT = nullptr;
+    QLineEdit* EditPin1 = nullptr;
+    QLineEdit* EditPin14 = nullptr;
+    QLineEdit* Editpin16 = nullptr;
+    QLineEdit* EditPin17 = nullptr;
+    QSpinBox* SpinEditPin1 = nullptr;
+    QSpinBox* SpinEditPin14 = nullptr;
+    QSpinBox* SpinEditPin16 = nullptr;
+    QSpinBox* SpinEditPin17 = nullptr;
+    QPushButton* ButtonTestPin1 = nullptr;
+    QPushButton* ButtonTestPin14 = nullptr;
+    QPushButton* ButtonTestPin16 = nullptr;
+    QPushButton* ButtonTestPin17 = nullptr;
+    QComboBox* ComboBoxPin1 = nullptr;
+    QComboBox* ComboBoxPin14 = nullptr;
+    QComboBox* ComboBoxPin16 = nullptr;
+    QComboBox* ComboBoxPin17 = nullptr;
+    QCheckBox* CheckBoxInitLPT = nullptr;
+    QLineEdit* EditLPTx = nullptr;
+    QPushButton* ButtonAutreLPT = nullptr;
+    QPushButton* BitBtnLPTPort = nullptr;
+    QToolButton* SpeedButtonBit0 = nullptr;
+    QToolButton* SpeedButtonBit1 = nullptr;
+    QToolButton* SpeedButtonbit2 = nullptr;
+    QToolButton* SpeedButtonBit3 = nullptr;
+    QToolButton* SpeedButtonBit4 = nullptr;
+    QToolButton* SpeedButtonBit5 = nullptr;
+    QToolButton* SpeedButtonbit6 = nullptr;
+    QToolButton* SpeedButtonBit7 = nullptr;
+    QLabel* LabelBitUp = nullptr;
+    QLabel* LabelBitDown = nullptr;
+    QLabel* LabelLPTD0D1 = nullptr;
+    QGroupBox* GroupBoxLPTState = nullptr;
+    QLabel* StaticTextPin10 = nullptr;
+    QLabel* StaticTextPin11 = nullptr;
+    QLabel* StaticTextPin12 = nullptr;
+    QLabel* StaticTextPin13 = nullptr;
+    QLabel* StaticTextPin15 = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QPushButton* BitBtnActualize = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    QLabel* LabelLPTpaper = nullptr;
+    QLabel* LabelLPTack = nullptr;
+    QPushButton* BitBtnFermerLPT = nullptr;
+    platform::Timer TimerPin1;
+    platform::Timer TimerPin14;
+    platform::Timer TimerPin16;
+    platform::Timer TimerPin17;
+
+    void buildLptControls();
+    // Start-up: the access check, the port table and the port in use.
+    bool NtPortDriverInstalled();
+    void DetectLptPorts(int count);
+    void FindLptPorts();
+    void GrantLptAccess();
+    // Shutdown: gives the port back.
+    void ReleaseLptAccess();
+    bool IsWindows9x() const { return false; }
+    void ShowLptTitle(const QString& word);
+    // Status register of the port at address, 0xFFFF on a port error.
+    std::uint16_t ReadLptStatus(std::uint16_t address);
+    void MenuLPTClick();
+    void BitBtnFermerLPTClick();
+    void ButtonTestPin1Click();
+    void ButtonTestPin14Click();
+    void ButtonTestPin16Click();
+    void ButtonTestPin17Click();
+    void TimerPin1Timer();
+    void TimerPin14Timer();
+    void TimerPin16Timer();
+    void TimerPin17Timer();
+    void CheckBoxInitLPTClick();
     void SpeedButtonBit0Click();
     void SpeedButtonBit1Click();
     // The status register at address + 1; 0xFFFF on a driver error.
-    std::uint16_t ReadLptStatus(std::uint16_t address);
+    void SpeedButtonbit2Click();
+    void SpeedButtonBit3Click();
+    void SpeedButtonBit4Click();
+    void SpeedButtonBit5Click();
+    void SpeedButtonbit6Click();
+    void SpeedButtonBit7Click();
+    void BitBtnActualizeClick();
+    void menulirelptClick();
+    void ButtonAutreLPTClick();
+    void BitBtnLPTPortClick();
+    // Settings values of the port ("PORTLPT=", "LPT01=".."LPT17=", "BUSLPT=").
+    void ApplyLptPortSetting(const QString& value);
+    void ApplyLptPinSetting(int pin, int value);
+    int LptPinSettingValue(int pin) const;
+    void ApplyLptBusSetting(const QString& value);
+    int LptBusSettingValue() const;
+    // Control pin i (0..3: pins 1, 14, 16, 17).
+    QComboBox* LptPinPolarityBox(int i) const;
+    QSpinBox* LptPinLength(int i) const;
+    platform::Timer& LptPinTimer(int i);
+    QToolButton* LptBitButton(int n) const;
+private:
+    lpt::Polarity LptPinPolarity(int i) const;
+    bool LptPortOk();
+    void TestLptPin(int i);
+    void EndLptPulse(int i);
+    void ToggleLptDataBit(int n);
+    void ShowLptBit(int n);
+public:
 
     // ---------------------------------------------------------------- replay and output blocks
     std::unique_ptr<platform::WaveOutDevice> ReplayWaveOut;
