@@ -66,6 +66,8 @@ void TcpLineServer::deactivate()
             c.ended = true;
             QObject::disconnect(c.socket, nullptr, this, nullptr);
             c.socket->abort();
+            // Lines not handled yet go with the server.
+            std::erase_if(c.events, [](const Event& e) { return e.kind == Kind::Line; });
             c.events.push_back({Kind::ReadFailed, {}});
             c.events.push_back({Kind::Disconnect, {}});
         }
@@ -241,7 +243,8 @@ void TcpLineServer::scheduleResume(ClientId id)
     if (it == clients_.end() || it->second->resumeQueued)
         return;
     it->second->resumeQueued = true;
-    QTimer::singleShot(0, this, [this, id] {
+    // A millisecond's pause lets the timers, the capture beat among them, go first.
+    QTimer::singleShot(1, this, [this, id] {
         auto at = clients_.find(id);
         if (at == clients_.end())
             return;

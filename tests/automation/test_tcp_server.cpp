@@ -367,3 +367,61 @@ TEST_F(LineServer, StartErrorsAreReportedAndLeaveTheServerStopped)
     EXPECT_FALSE(form.IdTCPServer->listening());
     EXPECT_EQ(w.StatusServer->text(), "Server is stopped");
 }
+
+// A handler that waits while messages run (a play, a keying delay) must not reorder what one
+// client did, nor lose its end.
+TEST(TcpLineServerOrder, AClientsEventsKeepTheirOrderAcrossANestedWait)
+{
+    TcpLineServer server;
+    server.addBinding(QStringLiteral("127.0.0.1"), 0);
+    QStringList errors;
+    ASSERT_TRUE(server.activate(errors));
+    std::vector<std::string> seen;
+    bool waited = false;
+    QTcpSocket client;
+    server.onConnect = [&](std::uint64_t) { seen.push_back("connect"); };
+    server.onLine = [&](std::uint64_t, const std::string& l) {
+        seen.push_back(l);
+        if (!waited) {
+            waited = true;
+            client.write("b\nc\n");
+            client.flush();
+            client.disconnectFromHost();
+            QTest::qWait(150);
+        }
+    };
+    server.onReadFailed = [&](std::uint64_t) { seen.push_back("failed"); };
+    server.onDisconnect = [&](std::uint64_t) { seen.push_back("gone"); };
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(waitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    client.write("a\n");
+    ASSERT_TRUE(waitFor([&] { return !seen.empty() && seen.back() == "gone"; }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"connect", "a", "b", "c", "failed", "gone"}));
+    EXPECT_EQ(server.clientCount(), 0);
+}
+
+TEST(TcpLineServerOrder, StoppingInsideAHandlerEndsEveryClientOnce)
+{
+    TcpLineServer server;
+    server.addBinding(QStringLiteral("127.0.0.1"), 0);
+    QStringList errors;
+    ASSERT_TRUE(server.activate(errors));
+    int gone = 0, lines = 0;
+    server.onLine = [&](std::uint64_t, const std::string&) {
+        ++lines;
+        server.deactivate();
+        EXPECT_FALSE(server.writeLine(1, "late"));
+    };
+    server.onDisconnect = [&](std::uint64_t) { ++gone; };
+    QTcpSocket a, b;
+    for (QTcpSocket* s : {&a, &b})
+        s->connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(waitFor([&] { return server.clientCount() == 2; }));
+    a.write("x\ny\n");
+    ASSERT_TRUE(waitFor([&] { return gone == 2; }));
+    QTest::qWait(50);
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(gone, 2);
+    EXPECT_FALSE(server.listening());
+    EXPECT_EQ(server.clientCount(), 0);
+}
