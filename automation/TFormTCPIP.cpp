@@ -44,7 +44,7 @@ TFormTCPIP::TFormTCPIP(TForm1& form, QWidget* parent) : QWidget(parent, Qt::Wind
     LabelHintServer = named(new QLabel(QStringLiteral("Please check or uncheck an IP then OK to start or to stop the server")),
                             "LabelHintServer");
     LabelHintServer->setWordWrap(true);
-    Label1 = named(new QLabel(QStringLiteral("-1")), "Label1");
+    Label1 = named(new QLabel, "Label1");
     g->addWidget(lbIPs, 0, 0, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Port")), 1, 0);
     g->addWidget(edtPort, 1, 1);
@@ -107,6 +107,7 @@ void TFormTCPIP::FillLocalAddresses()
             list << a.toString();
     // Loopback first, so a client on this machine is always one tick away.
     const QString loopback = QStringLiteral("127.0.0.1");
+    list.removeDuplicates();
     list.removeAll(loopback);
     list.prepend(loopback);
     for (const QString& s : list) {
