@@ -25,7 +25,12 @@ void TForm1::buildTcpServerControls()
     BitBtnServer->setObjectName(QStringLiteral("BitBtnServer"));
     BitBtnServer->setToolTip(QStringLiteral("To initialize TCPIP server"));
     connect(BitBtnServer, &QPushButton::clicked, this, [this] { BitBtnServerClick(); });
-    if (auto* root = qobject_cast<QBoxLayout*>(centralWidget()->layout()))
+    // At the end of the top row, beside the station's state.
+    auto* root = centralWidget()->layout();
+    auto* top = root && root->count() > 0 ? qobject_cast<QBoxLayout*>(root->itemAt(0)->layout()) : nullptr;
+    if (top)
+        top->addWidget(BitBtnServer);
+    else if (root)
         root->addWidget(BitBtnServer);
 
     auto hidden = [this](const char* name, const char* caption, void (TForm1::*handler)()) {
