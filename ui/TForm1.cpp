@@ -250,6 +250,7 @@ void TForm1::buildControls()
     }
     buildKeyingControls();
     buildLptControls();
+    buildTcpServerControls();
     ShowActivityState(1);
     resize(620, 500);
 }

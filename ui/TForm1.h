@@ -605,6 +605,33 @@ public:
     // ---------------------------------------------------------------- TCP/IP line server
     // Writes one line to every connected client; nothing without clients.
     void SendLineToClients(const QString& line);
+    class TcpLineServer* IdTCPServer = nullptr;
+    class TFormTCPIP* FormTCPIP = nullptr;
+    std::array<std::uint64_t, 11> TcpPeerThreads{};  // [1..10], the client in each slot
+    QPushButton* BitBtnServer = nullptr;
+    QAction* MenuTCPIPFreq = nullptr;     // hidden
+    QAction* MenuTCPIPSignalL = nullptr;  // hidden
+    QAction* MenuTCPIPSignalR = nullptr;  // hidden
+    void buildTcpServerControls();
+    void BitBtnServerClick();
+    void MenuTCPIPFreqClick();
+    void MenuTCPIPSignalLClick();
+    void MenuTCPIPSignalRClick();
+    // The server's reports, on the window thread, in the order they happened for each client.
+    void IdTCPServerConnect(std::uint64_t client);
+    void IdTCPServerExecute(std::uint64_t client, const QString& line);
+    void IdTCPServerReadFailed(std::uint64_t client);
+    void IdTCPServerDisconnect(std::uint64_t client);
+    // Adds audio time in fifths of a second to the keep-alive count; when it passes 300 it
+    // restarts and "ZZZZZ" goes to the clients (from capture only while not stopped by DTMF).
+    // True when the count restarted.
+    bool CountKeepAlive(int fifths, bool fromCapture);
+
+    // ---------------------------------------------------------------- spoken frequency and S-meter read-out
+    platform::Timer TimerIPReadFreq;
+    platform::Timer TimerIPReadSignal;
+    void TimerIPReadFreqTimer();
+    void TimerIPReadSignalTimer();
 
     // ---------------------------------------------------------------- start-up and shutdown
     void FormActivate();

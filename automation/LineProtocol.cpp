@@ -1,0 +1,129 @@
+#include "automation/LineProtocol.h"
+
+#include <array>
+
+namespace lineproto {
+
+namespace {
+
+// One-based position of the first c in s, 0 when absent, as the protocol counts positions.
+std::size_t firstPos(std::string_view s, char c)
+{
+    const auto p = s.find(c);
+    return p == std::string_view::npos ? 0 : p + 1;
+}
+
+bool contains(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
+
+// 0x80..0x9F of code page 1252; 0 where the page leaves a byte undefined.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+} // namespace
+
+LineTests ClassifyLine(std::string_view line)
+{
+    LineTests t;
+    t.frequency = line.size() == 10 && firstPos(line, '.') == 4;
+    if (line.size() == 3 && line[0] == 'S') {
+        if (firstPos(line, 'L') == 3)
+            t.smeter = 'L';
+        else if (firstPos(line, 'R') == 3)
+            t.smeter = 'R';
+    }
+    t.squelch = line.substr(0, 7) == "SQUELCH";
+    return t;
+}
+
+std::uint8_t ApplySquelchLine(std::string_view line, std::uint8_t flags)
+{
+    if (contains(line, "_RON"))
+        flags |= 1;
+    if (contains(line, "_ROFF"))
+        flags &= static_cast<std::uint8_t>(~1u);
+    if (contains(line, "_LON"))
+        flags |= 2;
+    if (contains(line, "_LOFF"))
+        flags &= static_cast<std::uint8_t>(~2u);
+    return flags;
+}
+
+bool LineFramer::feed(const char* data, std::size_t size, std::vector<std::string>& out)
+{
+    if (overflowed_)
+        return false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] != '\n')
+            continue;
+        partial_.append(data + start, i - start);
+        start = i + 1;
+        if (!partial_.empty() && partial_.back() == '\r')
+            partial_.pop_back();
+        if (partial_.size() > kMaxLineBytes) {
+            overflowed_ = true;
+            partial_.clear();
+            return false;
+        }
+        out.push_back(std::move(partial_));
+        partial_.clear();
+    }
+    partial_.append(data + start, size - start);
+    // Room for the CR that may still come before the LF.
+    const bool crLast = !partial_.empty() && partial_.back() == '\r';
+    if (partial_.size() > kMaxLineBytes + (crLast ? 1 : 0)) {
+        overflowed_ = true;
+        partial_.clear();
+        partial_.shrink_to_fit();
+        return false;
+    }
+    return true;
+}
+
+bool AdvanceKeepAlive(int& ticks, int fifths)
+{
+    ticks += fifths;
+    if (ticks <= 300)
+        return false;
+    ticks = 0;
+    return true;
+}
+
+QString FromWire(std::string_view bytes)
+{
+    QString s;
+    s.reserve(static_cast<qsizetype>(bytes.size()));
+    for (unsigned char b : bytes) {
+        char16_t c = b;
+        if (b >= 0x80 && b <= 0x9F && kHigh[b - 0x80])
+            c = kHigh[b - 0x80];
+        s.append(QChar(c));
+    }
+    return s;
+}
+
+QByteArray ToWire(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar qc : text) {
+        const char16_t c = qc.unicode();
+        char b = '?';
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            b = static_cast<char>(c);
+        } else if (c >= 0x80 && c <= 0x9F) {
+            if (!kHigh[c - 0x80])  // undefined in 1252: passes through as in the original
+                b = static_cast<char>(c);
+        } else {
+            for (std::size_t i = 0; i < kHigh.size(); ++i)
+                if (kHigh[i] == c)
+                    b = static_cast<char>(0x80 + i);
+        }
+        out.append(b);
+    }
+    return out;
+}
+
+} // namespace lineproto

@@ -1,0 +1,427 @@
+// The line server on real sockets, loopback only; every wait is bounded.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "automation/TFormTCPIP.h"
+#include "automation/TcpLineServer.h"
+#include "platform/Dialogs.h"
+#include "ui/TForm1.h"
+
+using platform::Dialogs;
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+bool waitFor(const std::function<bool()>& pred) { return QTest::qWaitFor(pred, kWaitMs); }
+
+// A port nobody listens on right now.
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+struct LineServer : ::testing::Test {
+    platform::ScopedStubDialogs dialogs;
+    TForm1 form;
+    TFormTCPIP& w = *form.FormTCPIP;
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(w.lbIPs->item(0)->text(), "127.0.0.1");
+        w.edtPort->setText(QStringLiteral("0"));  // the system picks the port
+        startOn(0);
+    }
+
+    void startOn(int entry)
+    {
+        w.SetTicked(entry, true);
+        w.lbIPsClick();
+        w.btnStartServer->click();
+        ASSERT_TRUE(w.ServerRunning) << w.ServerErrorList.join(' ').toStdString();
+    }
+
+    quint16 port() const { return form.IdTCPServer->serverPort(); }
+
+    QTcpSocket& connectClient(const QHostAddress& to = QHostAddress::LocalHost)
+    {
+        clients.push_back(std::make_unique<QTcpSocket>());
+        QTcpSocket& s = *clients.back();
+        s.connectToHost(to, port());
+        EXPECT_TRUE(waitFor([&] { return s.state() == QAbstractSocket::ConnectedState; }));
+        return s;
+    }
+
+    // The next line with its ending, as it came over the wire.
+    static QByteArray nextLine(QTcpSocket& s)
+    {
+        if (!waitFor([&] { return s.canReadLine(); }))
+            return "(nothing)";
+        return s.readLine();
+    }
+
+    void send(QTcpSocket& s, const QByteArray& bytes)
+    {
+        s.write(bytes);
+        s.flush();
+    }
+
+    // Lets the server take in what was sent; a line is seen once PanelActionEnCours shows it.
+    bool seen(const QString& line)
+    {
+        return waitFor([&] { return form.PanelActionEnCours->text() == line; });
+    }
+};
+
+} // namespace
+
+TEST_F(LineServer, GreetsTheClientThatTakesASlot)
+{
+    EXPECT_EQ(w.StatusServer->text(), "Server 127.0.0.1 running not connected");
+    EXPECT_FALSE(form.TcpClientConnected);
+    QTcpSocket& c = connectClient();
+    EXPECT_EQ(nextLine(c), "Connected to UNIFREQ V2.5.4\r\n");
+    EXPECT_TRUE(form.TcpClientConnected);
+    EXPECT_TRUE(form.TcpSlotUsed[1]);
+    EXPECT_FALSE(form.TcpSlotUsed[2]);
+    EXPECT_EQ(w.StatusServer->text(), "Server 127.0.0.1 running and connected");
+}
+
+TEST_F(LineServer, LinesGoToTheTenClientsOfTheTableAndNotToTheEleventh)
+{
+    for (int i = 0; i < 11; ++i)
+        connectClient();
+    ASSERT_TRUE(waitFor([&] { return form.IdTCPServer->clientCount() == 11; }));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(nextLine(*clients[i]), "Connected to UNIFREQ V2.5.4\r\n") << i;
+    for (std::size_t slot = 1; slot <= 10; ++slot)
+        EXPECT_TRUE(form.TcpSlotUsed[slot]);
+
+    form.SendLineToClients(QStringLiteral("TRANSMIT_L"));
+    form.SendLineToClients(QStringLiteral("RECEIVE_L"));
+    form.KeepAliveStopped = true;
+    EXPECT_TRUE(form.CountKeepAlive(301, true));  // stopped by DTMF: capture sends nothing
+    EXPECT_FALSE(form.CountKeepAlive(300, false));
+    EXPECT_TRUE(form.CountKeepAlive(1, false));  // a played block always sends it
+    form.SendLineToClients(QStringLiteral("#"));
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(nextLine(*clients[i]), "TRANSMIT_L\r\n") << i;
+        EXPECT_EQ(nextLine(*clients[i]), "RECEIVE_L\r\n") << i;
+        EXPECT_EQ(nextLine(*clients[i]), "ZZZZZ\r\n") << i;
+        EXPECT_EQ(nextLine(*clients[i]), "#\r\n") << i;
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(clients[10]->bytesAvailable(), 0);
+
+    // The eleventh is still heard.
+    form.MenuDetectionTCPIP->setChecked(true);
+    send(*clients[10], "SQUELCH_RON\n");
+    EXPECT_TRUE(waitFor([&] { return form.TcpSquelchFlags == 1; }));
+
+    // A freed slot goes to the next newcomer, who is greeted.
+    clients[3]->disconnectFromHost();
+    ASSERT_TRUE(waitFor([&] { return !form.TcpSlotUsed[4]; }));
+    QTcpSocket& late = connectClient();
+    EXPECT_EQ(nextLine(late), "Connected to UNIFREQ V2.5.4\r\n");
+    EXPECT_TRUE(form.TcpSlotUsed[4]);
+}
+
+TEST_F(LineServer, RequestsGoOutUnlessTheBridgeIsClosed)
+{
+    QTcpSocket& c = connectClient();
+    nextLine(c);
+    form.FrequencyReply = QStringLiteral("old");
+    form.TimerIPReadFreq.setInterval(50);
+    form.TimerIPReadFreq.start();
+    form.MenuTCPIPFreq->trigger();
+    form.MenuTCPIPSignalL->trigger();
+    form.MenuTCPIPSignalR->trigger();
+    EXPECT_EQ(nextLine(c), "FREQUENCY\r\n");
+    EXPECT_EQ(nextLine(c), "SMETER_L\r\n");
+    EXPECT_EQ(nextLine(c), "SMETER_R\r\n");
+    EXPECT_EQ(form.FrequencyReply, "");
+    EXPECT_EQ(form.TimerIPReadFreq.interval(), 1000);
+    EXPECT_FALSE(form.TimerIPReadFreq.enabled());
+    EXPECT_EQ(form.TimerIPReadSignal.interval(), 1000);
+
+    form.ServerBridgeDisabled = true;
+    form.MenuTCPIPFreq->trigger();
+    form.SendLineToClients(QStringLiteral("RECEIVE_R"));  // keying lines pass all the same
+    EXPECT_EQ(nextLine(c), "RECEIVE_R\r\n");
+}
+
+TEST_F(LineServer, ReceivedLinesAreShownAndTested)
+{
+    QTcpSocket& c = connectClient();
+    nextLine(c);
+
+    // Squelch lines count only with the TCP/IP signal source.
+    send(c, "SQUELCH_LON\r\n");
+    ASSERT_TRUE(seen("SQUELCH_LON"));
+    EXPECT_EQ(form.TcpSquelchFlags, 0);
+    form.MenuDetectionTCPIP->setChecked(true);
+    send(c, "SQUELCH_LON\r\nSQUELCH_RON_LOFF\n");
+    ASSERT_TRUE(seen("SQUELCH_RON_LOFF"));
+    EXPECT_EQ(form.TcpSquelchFlags, 1);
+
+    send(c, "145.500000\r\n");
+    ASSERT_TRUE(seen("145.500000"));
+    EXPECT_EQ(form.FrequencyReply, "145.500000");
+    send(c, "145.5\nS7X\nS7R\n");
+    ASSERT_TRUE(seen("S7R"));
+    EXPECT_EQ(form.FrequencyReply, "145.500000");
+    EXPECT_EQ(form.SmeterReply, "S7R");
+
+    // 8-bit text in the original code page, split across writes.
+    send(c, "\xE9t");
+    QTest::qWait(20);
+    send(c, "\xE9\n");
+    EXPECT_TRUE(seen(QString::fromUtf8("été")));
+}
+
+TEST_F(LineServer, TheLastClientLeavingQuietsTheSquelchAndClearsTheReplies)
+{
+    form.MenuDetectionTCPIP->setChecked(true);
+    QTcpSocket& a = connectClient();
+    QTcpSocket& b = connectClient();
+    nextLine(a);
+    nextLine(b);
+    send(a, "SQUELCH_LON_RON\n145.500000\nS5L\n");
+    ASSERT_TRUE(seen("S5L"));
+    ASSERT_EQ(form.TcpSquelchFlags, 3);
+
+    // Any failed read clears the replies; only the last one out quiets the squelch.
+    a.disconnectFromHost();
+    ASSERT_TRUE(waitFor([&] { return !form.TcpSlotUsed[1]; }));
+    EXPECT_EQ(form.FrequencyReply, "");
+    EXPECT_EQ(form.SmeterReply, "");
+    EXPECT_EQ(form.TcpSquelchFlags, 3);
+    EXPECT_TRUE(form.TcpClientConnected);
+    EXPECT_EQ(w.StatusServer->text(), "Server 127.0.0.1 running and connected");
+
+    b.abort();
+    ASSERT_TRUE(waitFor([&] { return !form.TcpClientConnected; }));
+    EXPECT_EQ(form.TcpSquelchFlags, 0);
+    EXPECT_EQ(w.StatusServer->text(), "Server 127.0.0.1 running not connected");
+    EXPECT_EQ(form.IdTCPServer->clientCount(), 0);
+}
+
+TEST_F(LineServer, ALineBeyondTheLimitCutsItsClientOff)
+{
+    QTcpSocket& c = connectClient();
+    QTcpSocket& other = connectClient();
+    nextLine(c);
+    nextLine(other);
+    send(c, "S7R\n" + QByteArray(4096, 'x'));
+    ASSERT_TRUE(seen("S7R"));
+    QTest::qWait(50);
+    EXPECT_EQ(c.state(), QAbstractSocket::ConnectedState);  // 4096 bytes still make a line
+
+    send(c, "x");
+    EXPECT_TRUE(waitFor([&] { return c.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_FALSE(form.TcpSlotUsed[1]);
+    EXPECT_EQ(form.SmeterReply, "");
+    EXPECT_EQ(form.IdTCPServer->clientCount(), 1);
+    // The others are served as before.
+    send(other, "S3L\n");
+    EXPECT_TRUE(seen("S3L"));
+}
+
+TEST_F(LineServer, AThousandVisitsLeaveNothingBehind)
+{
+    for (int round = 0; round < 100; ++round) {
+        for (int i = 0; i < 10; ++i)
+            connectClient();
+        ASSERT_TRUE(waitFor([&] { return form.IdTCPServer->clientCount() == 10; })) << round;
+        for (auto& c : clients)
+            if (round % 2)
+                c->abort();
+            else
+                c->disconnectFromHost();
+        ASSERT_TRUE(waitFor([&] { return form.IdTCPServer->clientCount() == 0; })) << round;
+        clients.clear();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.IdTCPServer->findChildren<QTcpSocket*>().isEmpty());
+    EXPECT_FALSE(form.TcpClientConnected);
+    for (std::size_t slot = 1; slot <= 10; ++slot)
+        EXPECT_FALSE(form.TcpSlotUsed[slot]);
+    EXPECT_EQ(w.StatusServer->text(), "Server 127.0.0.1 running not connected");
+    // Still serving.
+    EXPECT_EQ(nextLine(connectClient()), "Connected to UNIFREQ V2.5.4\r\n");
+}
+
+TEST_F(LineServer, StoppingWithAClientAsksFirst)
+{
+    QTcpSocket& c = connectClient();
+    nextLine(c);
+    dialogs->answers.push_back(Dialogs::No);
+    w.btnStopServer->click();
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_EQ(dialogs->boxes[0].text,
+              "Caution, a client is still connected  and stopping the server may generate system errors! "
+              "Are you sure to stop the server ?");
+    EXPECT_EQ(dialogs->boxes[0].buttons, Dialogs::Yes | Dialogs::No);
+    EXPECT_TRUE(w.ServerRunning);
+    form.SendLineToClients(QStringLiteral("TRANSMIT_R"));
+    EXPECT_EQ(nextLine(c), "TRANSMIT_R\r\n");
+
+    dialogs->answers.push_back(Dialogs::Yes);
+    w.btnStopServer->click();
+    EXPECT_FALSE(w.ServerRunning);
+    EXPECT_FALSE(form.IdTCPServer->listening());
+    EXPECT_FALSE(form.TcpClientConnected);
+    EXPECT_EQ(w.StatusServer->text(), "Server is stopped");
+    EXPECT_TRUE(waitFor([&] { return c.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(dialogs->boxes.size(), 2u);
+}
+
+TEST_F(LineServer, OkAppliesANewAddressOrPortAndNothingElse)
+{
+    // Start-up served entry 0 on the port typed.
+    w.AddressServed[0] = true;
+    w.ServerPortText = w.edtPort->text();
+    const quint16 before = port();
+    w.BitBtnServerOK->click();
+    EXPECT_EQ(port(), before);
+    EXPECT_TRUE(dialogs->boxes.empty());
+
+    const quint16 p = freePort();
+    w.edtPort->setText(QString::number(p));
+    w.BitBtnServerOK->click();
+    EXPECT_TRUE(w.ServerRunning);
+    EXPECT_EQ(port(), p);
+    EXPECT_EQ(w.ServerPortText, QString::number(p));
+
+    // A second address: ticking it unticks the first, and OK moves the server there.
+    auto* item = new QListWidgetItem(QStringLiteral("127.0.0.2"), w.lbIPs);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    const int second = w.lbIPs->row(item);
+    item->setCheckState(Qt::Checked);  // as the operator's click
+    EXPECT_FALSE(w.Ticked(0));
+    EXPECT_EQ(w.ServerAddressIndex, second);
+    QTcpSocket& c = connectClient(QHostAddress(QStringLiteral("127.0.0.1")));
+    nextLine(c);
+    dialogs->answers.push_back(Dialogs::No);  // the client is asked about first: declined
+    w.BitBtnServerOK->click();
+    EXPECT_TRUE(form.TcpClientConnected);
+    EXPECT_EQ(w.StatusServer->text(), "Server 127.0.0.2 running and connected");
+    dialogs->answers.push_back(Dialogs::Yes);
+    w.BitBtnServerOK->click();
+    EXPECT_TRUE(w.ServerRunning);
+    EXPECT_EQ(w.StatusServer->text(), "Server 127.0.0.2 running not connected");
+    EXPECT_TRUE(w.AddressServed[static_cast<std::size_t>(second)]);
+    EXPECT_FALSE(w.AddressServed[0]);
+    EXPECT_EQ(nextLine(connectClient(QHostAddress(QStringLiteral("127.0.0.2")))), "Connected to UNIFREQ V2.5.4\r\n");
+
+    // Unticking the only address and OK stops the server.
+    dialogs->answers.push_back(Dialogs::Yes);
+    item->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(w.ServerAddressIndex, -1);
+    w.BitBtnServerOK->click();
+    EXPECT_FALSE(w.ServerRunning);
+    EXPECT_FALSE(form.IdTCPServer->listening());
+    EXPECT_EQ(w.StatusServer->text(), "Server is stopped");
+}
+
+TEST_F(LineServer, StartErrorsAreReportedAndLeaveTheServerStopped)
+{
+    w.btnStopServer->click();
+    ASSERT_FALSE(w.ServerRunning);
+
+    // No address ticked: the server does not start.
+    w.SetTicked(0, false);
+    w.lbIPsClick();
+    w.btnStartServer->click();
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_EQ(dialogs->boxes[0].text, "Cannot proceed until you select at least one IP to bind!");
+    EXPECT_FALSE(w.ServerRunning);
+    EXPECT_FALSE(form.IdTCPServer->listening());
+
+    w.SetTicked(0, true);
+    w.lbIPsClick();
+    w.edtPort->setText(QStringLiteral("10x01"));
+    w.btnStartServer->click();
+    ASSERT_EQ(dialogs->boxes.size(), 2u);
+    EXPECT_EQ(dialogs->boxes[1].text, "Error starting server\n\n'10x01' is not a valid port number");
+    EXPECT_FALSE(w.ServerRunning);
+    EXPECT_EQ(w.StatusServer->text(), "Server is stopped");
+
+    QTcpServer squatter;
+    ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, 0));
+    w.edtPort->setText(QString::number(squatter.serverPort()));
+    w.btnStartServer->click();
+    ASSERT_EQ(dialogs->boxes.size(), 3u);
+    EXPECT_TRUE(dialogs->boxes[2].text.startsWith("Error starting server\n\n127.0.0.1:")) << dialogs->boxes[2].text.toStdString();
+    EXPECT_FALSE(w.ServerRunning);
+    EXPECT_FALSE(form.IdTCPServer->listening());
+    EXPECT_EQ(w.StatusServer->text(), "Server is stopped");
+}
+
+// A handler that waits while messages run (a play, a keying delay) must not reorder what one
+// client did, nor lose its end.
+TEST(TcpLineServerOrder, AClientsEventsKeepTheirOrderAcrossANestedWait)
+{
+    TcpLineServer server;
+    server.addBinding(QStringLiteral("127.0.0.1"), 0);
+    QStringList errors;
+    ASSERT_TRUE(server.activate(errors));
+    std::vector<std::string> seen;
+    bool waited = false;
+    QTcpSocket client;
+    server.onConnect = [&](std::uint64_t) { seen.push_back("connect"); };
+    server.onLine = [&](std::uint64_t, const std::string& l) {
+        seen.push_back(l);
+        if (!waited) {
+            waited = true;
+            client.write("b\nc\n");
+            client.flush();
+            client.disconnectFromHost();
+            QTest::qWait(150);
+        }
+    };
+    server.onReadFailed = [&](std::uint64_t) { seen.push_back("failed"); };
+    server.onDisconnect = [&](std::uint64_t) { seen.push_back("gone"); };
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(waitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    client.write("a\n");
+    ASSERT_TRUE(waitFor([&] { return !seen.empty() && seen.back() == "gone"; }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"connect", "a", "b", "c", "failed", "gone"}));
+    EXPECT_EQ(server.clientCount(), 0);
+}
+
+TEST(TcpLineServerOrder, StoppingInsideAHandlerEndsEveryClientOnce)
+{
+    TcpLineServer server;
+    server.addBinding(QStringLiteral("127.0.0.1"), 0);
+    QStringList errors;
+    ASSERT_TRUE(server.activate(errors));
+    int gone = 0, lines = 0;
+    server.onLine = [&](std::uint64_t, const std::string&) {
+        ++lines;
+        server.deactivate();
+        EXPECT_FALSE(server.writeLine(1, "late"));
+    };
+    server.onDisconnect = [&](std::uint64_t) { ++gone; };
+    QTcpSocket a, b;
+    for (QTcpSocket* s : {&a, &b})
+        s->connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(waitFor([&] { return server.clientCount() == 2; }));
+    a.write("x\ny\n");
+    ASSERT_TRUE(waitFor([&] { return gone == 2; }));
+    QTest::qWait(50);
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(gone, 2);
+    EXPECT_FALSE(server.listening());
+    EXPECT_EQ(server.clientCount(), 0);
+}
