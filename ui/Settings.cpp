@@ -314,7 +314,13 @@ void TForm1::ApplySettingsFile()
                                  || k == "RECORD_DELAY=" || k == "TRUNCATE_LENGTH=" || k == "F_TONE_MIN=" || k == "F_TONE_MAX="
                                  || k == "LPT01=" || k == "LPT14=" || k == "LPT16=" || k == "LPT17=";
             std::string keep = parsed->value;
-            if (numeric) {
+            if (k == "TRUNCATE_LENGTH=") {
+                // Only a length that names one of the eleven items.
+                const int index = number ? settings::roundHalfEven(*number / 100.0) : -1;
+                if (index < 0 || index > 10)
+                    continue;
+                keep = std::to_string(index * 100);
+            } else if (numeric) {
                 if (number)
                     keep = std::to_string(k.rfind("LPT", 0) == 0 ? *number : settings::clampTo(*d, *number));
                 else if (d->fallback)

@@ -128,8 +128,6 @@ int ProgramMain(int argc, char** argv)
     QApplication app(argc, argv);
     TForm1::Unit1Initialization();
     QApplication::setApplicationName(QStringLiteral("Unifreq"));
-    platform::QtDialogs dialogs;
-    platform::installDialogs(&dialogs);
     int result = 0;
     {
         TForm1 form;
@@ -153,7 +151,6 @@ int ProgramMain(int argc, char** argv)
         }
         RemoveSessionEndSignals();
     }
-    platform::installDialogs(nullptr);
     return result;
 }
 
@@ -373,9 +370,9 @@ void TForm1::FormActivate()
 
     if (InitLptRequested) {
         QObject* init = FindControl(nullptr, "CheckBoxInitLPT");
-        if (LptBaseAddress != 0 && init)
+        if (init && LptBaseAddress != 0)
             controls::setChecked(init, true);
-        else
+        else if (init)
             NoteUnapplied("INITLPT=", QStringLiteral("1"));
     }
 

@@ -107,6 +107,8 @@ TEST_F(StartupTest, BadLinesAreIgnoredAndNumbersKeptInRange)
         {{"PTTACTIVE=0"}, "PTTDTRACTIVE=0"},
         {{"PTTACTIVE=0"}, "PTTRTSACTIVE=0"},
         {{"TONE=OFF"}, "TONE=OFF"},
+        {{"TRUNCATE_LENGTH=250"}, "TRUNCATE_LENGTH=200"},
+        {{"TRUNCATE_LENGTH=5000"}, "TRUNCATE_LENGTH=0"},
     };
     for (const auto& c : cases) {
         writeSettings(c.in);
@@ -135,14 +137,18 @@ TEST_F(StartupTest, AFileFromTheWindowsOriginalReadsAsItsUtf8Twin)
     EXPECT_TRUE(from1252.contains(rowUtf8 + "\r\n"));
 }
 
-TEST_F(StartupTest, AWaveFileThatCannotBeOpenedIsReportedAndWrittenBack)
+TEST_F(StartupTest, ValuesThatCannotBeAppliedNowAreReportedAndWrittenBack)
 {
-    writeSettings({"MESSAGE1_PATH=/no/such/drive/hello.wav"});
+    writeSettings({"MESSAGE1_PATH=/no/such/drive/hello.wav", "ISOUND=7"});
     auto& f = start();
     EXPECT_TRUE(f.MessagePath[1].isEmpty());
+    EXPECT_TRUE(f.RadioButtonCarteMoi->isChecked());
+    EXPECT_EQ(f.ComboBoxChoixIn->currentIndex(), -1);
     EXPECT_TRUE(f.PanelLastError->text().contains(" MESSAGE1_PATH error /")) << f.PanelLastError->text().toStdString();
+    EXPECT_TRUE(f.PanelLastError->text().contains(" ISOUND error /")) << f.PanelLastError->text().toStdString();
     quit();
     EXPECT_TRUE(settingsLines().contains("MESSAGE1_PATH=/no/such/drive/hello.wav"));
+    EXPECT_TRUE(settingsLines().contains("ISOUND=7"));
 
     // A file chosen afterwards replaces it.
     write("hello.wav", "RIFF");
