@@ -224,3 +224,37 @@ TEST_F(StartupTest, SigtermRunsTheClosePath)
     EXPECT_TRUE(f.MemoLog->toPlainText().endsWith(" Quit"));
     EXPECT_TRUE(settingsLines().contains("RECORD_LENGTH=70"));
 }
+
+TEST_F(StartupTest, QuitAndCloseWaitWhileAFilePlays)
+{
+    auto& f = start();
+    f.FilePlaying = true;
+    f.MenuQuitterClick();
+    EXPECT_FALSE(f.close());
+    EXPECT_FALSE(f.ClosePathDone);
+    EXPECT_FALSE(QFile::exists(path(settings::kSettingsFile)));
+    f.FilePlaying = false;
+    EXPECT_TRUE(f.close());
+    EXPECT_TRUE(f.ClosePathDone);
+    // Closing logs before it saves; a second save in the run replaces the read-only file.
+    const QStringList log = f.MemoLog->toPlainText().split('\n');
+    EXPECT_TRUE(log.last().endsWith(" Quit"));
+    f.UpDownDureeRecord->setPosition(80);
+    f.save_configuration();
+    EXPECT_TRUE(settingsLines().contains("RECORD_LENGTH=80"));
+}
+
+TEST_F(StartupTest, AChangeOfSoundCardRunsTheStartUpAgainFromTheFileItSaved)
+{
+    write("msg2.wav", "RIFF");
+    auto& f = start();
+    f.MessagePath[2] = path("msg2.wav");
+    f.MessagePeriod[2] = 30;
+    f.MessageLoop[2] = true;
+    f.RestartAudio();
+    EXPECT_EQ(f.MessagePath[2], path("msg2.wav"));
+    EXPECT_EQ(f.MessagePeriod[2], 30);
+    EXPECT_TRUE(f.MessageLoop[2]);
+    EXPECT_EQ(f.MemoLog->toPlainText().count(" Start"), 2);
+    EXPECT_FALSE(f.ShuttingDown);
+}
