@@ -2,14 +2,40 @@
 
 #include "platform/Clock.h"
 
+#include <set>
+
 namespace platform {
+
+namespace {
+std::set<Timer*>& liveTimers()
+{
+    static std::set<Timer*> timers;
+    return timers;
+}
+} // namespace
+
+Timer::Timer() { liveTimers().insert(this); }
 
 Timer::Timer(int intervalMs, bool enabled) : interval_(intervalMs)
 {
+    liveTimers().insert(this);
     setEnabled(enabled);
 }
 
-Timer::~Timer() { disarm(); }
+Timer::~Timer()
+{
+    disarm();
+    liveTimers().erase(this);
+}
+
+void Timer::stopAll()
+{
+    // A copy: a timer's owner may go while we walk.
+    const auto timers = liveTimers();
+    for (Timer* t : timers)
+        if (liveTimers().count(t))
+            t->stop();
+}
 
 void Timer::setInterval(int ms)
 {

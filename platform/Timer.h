@@ -11,7 +11,7 @@ class Clock;
 
 class Timer {
 public:
-    Timer() = default;
+    Timer();
     explicit Timer(int intervalMs, bool enabled = false);
     ~Timer();
     Timer(const Timer&) = delete;
@@ -27,6 +27,9 @@ public:
     void stop() { setEnabled(false); }
     // Enabled with a non-zero interval: its count is running.
     bool running() const { return enabled_ && interval_ > 0; }
+
+    // Stops every timer that exists, so that nothing fires while a program takes itself down.
+    static void stopAll();
 
 private:
     void arm();

@@ -1,13 +1,531 @@
 // Start-up activation and shutdown.
+#include "ui/Startup.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QSocketNotifier>
+#include <QSlider>
+#include <QTimer>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "platform/Dialogs.h"
+#include "platform/Timer.h"
+#include "ui/ControlAccess.h"
+#include "ui/ProgramFiles.h"
+#include "ui/SettingsCodec.h"
 #include "ui/TForm1.h"
+
+namespace {
+
+bool g_settingsFileExisted = false;
+bool g_logFileExisted = false;
+bool g_inMessageLoop = false;
+int g_signalFds[2] = {-1, -1};
+QSocketNotifier* g_signalNotifier = nullptr;
+
+extern "C" void onSessionSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const auto n = ::write(g_signalFds[0], &byte, 1);
+    errno = saved;
+}
+
+void requestTerminate(TForm1& form)
+{
+    form.TerminateRequested = true;
+    if (g_inMessageLoop)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+// A session that ends has nobody to answer: every question gets its Yes.
+class UnattendedDialogs final : public platform::Dialogs {
+public:
+    explicit UnattendedDialogs(platform::Dialogs& next) : next_(next) {}
+    int messageBox(const QString&, const QString&, int buttons, Icon) override
+    {
+        return (buttons & Yes) ? Yes : (buttons & Ok) ? Ok : buttons;
+    }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    bool printDialog() override { return false; }
+    void beep() override {}
+    platform::Dialogs& next_;
+};
+
+// The steps quit and close share: AUTO released, capture and playback stopped, memory freed
+// and every keying path let go.
+void releaseEverything(TForm1& f)
+{
+    f.SpeedButtonAuto->setChecked(false);
+    f.TimerRecord.stop();
+    f.TimerSquelch.stop();
+    f.TimerProgress.stop();
+    for (QWidget* w : std::initializer_list<QWidget*>{f.UpDownDelaiRecord, f.UpDownDureeRecord, f.EditDelaiRecord, f.EditDureeRecord,
+                                                      f.ButtonStopRecord, f.ButtonStopRelecture, f.ButtonStartRecord, f.ButtonStartRelecture})
+        w->setEnabled(true);
+    f.ShuttingDown = true;
+    // Nothing may fire, nor come in from another thread, while the audio memory goes.
+    f.HandOversClosed = true;
+    platform::Timer::stopAll();
+    f.ButtonStopRecordClick();
+    f.ButtonStopRelectureClick();
+    platform::Timer::stopAll();
+    f.Free_unlock();
+    if (f.ComDevicePath != QLatin1String("    "))
+        f.MenuComNoneClick();
+    if (f.ServerPttOn) {
+        if (QObject* left = f.FindControl(nullptr, "CheckBoxPTTSleft"); left && controls::isChecked(left))
+            f.SendLineToClients(QStringLiteral("RECEIVE_L"));
+        if (QObject* right = f.FindControl(nullptr, "CheckBoxPTTSright"); right && controls::isChecked(right))
+            f.SendLineToClients(QStringLiteral("RECEIVE_R"));
+        f.ServerPttOn = false;
+    }
+    if (QObject* left = f.FindControl(nullptr, "CheckBoxPTTLPTleft"); left && controls::isChecked(left) && f.LptDataBits[0])
+        f.SpeedButtonBit0Click();
+    if (QObject* right = f.FindControl(nullptr, "CheckBoxPTTLPTright"); right && controls::isChecked(right) && f.LptDataBits[1])
+        f.SpeedButtonBit1Click();
+}
+
+void releaseLptAccess(TForm1& f)
+{
+    f.ReleaseLptAccess();
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ program start
+
+void TForm1::Unit1Initialization()
+{
+    QDir::setCurrent(ProgramFolder());
+    const QString file = ProgramFile(settings::kSettingsFile);
+    const QString temp = ProgramFile(settings::kSettingsTemp);
+    // A save that was written whole but not renamed is the newest settings.
+    if (QFile t(temp); t.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = t.readAll();
+        t.close();
+        if (settings::looksComplete(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+            ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(file).constData());
+    }
+    g_settingsFileExisted = QFile::exists(file);
+    g_logFileExisted = QFile::exists(ProgramFile(settings::kLogFile));
+}
+
+int ProgramMain(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TForm1::Unit1Initialization();
+    QApplication::setApplicationName(QStringLiteral("Unifreq"));
+    int result = 0;
+    {
+        TForm1 form;
+        form.FormCreate();
+        form.CreateFormInfo();
+        form.CreateFormTCPIP();
+        form.CreateFormReInit();
+        form.CreateFormPlan(1);
+        form.CreateFormWarning();
+        for (int n = 2; n <= 9; ++n)
+            form.CreateFormPlan(n);
+        InstallSessionEndSignals(form);
+        form.show();
+        form.FormActivate();
+        // The first idle moment, once.
+        QTimer::singleShot(0, &form, [&form] { form.ApplicationEvents1Idle(); });
+        if (!form.TerminateRequested) {
+            g_inMessageLoop = true;
+            result = QApplication::exec();
+            g_inMessageLoop = false;
+        }
+        RemoveSessionEndSignals();
+    }
+    return result;
+}
+
+void InstallSessionEndSignals(TForm1& form)
+{
+    RemoveSessionEndSignals();
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalFds) != 0)
+        return;
+    for (int fd : g_signalFds)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    g_signalNotifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, &form);
+    QObject::connect(g_signalNotifier, &QSocketNotifier::activated, &form, [&form] {
+        char buf[16];
+        while (::read(g_signalFds[1], buf, sizeof buf) > 0) {
+        }
+        form.SessionEnd();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = onSessionSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(sig, &sa, nullptr);
+}
+
+void RemoveSessionEndSignals()
+{
+    if (g_signalFds[0] < 0)
+        return;
+    struct sigaction sa {};
+    sa.sa_handler = SIG_DFL;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(sig, &sa, nullptr);
+    delete g_signalNotifier;
+    g_signalNotifier = nullptr;
+    for (int& fd : g_signalFds) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+void TForm1::buildStartupControls()
+{
+    MemoLog = new QPlainTextEdit(this);
+    MemoLog->setObjectName(QStringLiteral("MemoLog"));
+    MemoLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoLog->setPlainText(QStringLiteral("Log"));
+    MemoLog->hide();
+
+    QMenu* file = findChild<QMenu*>(QStringLiteral("MenuFichier"));
+    if (!file) {
+        file = menuBar()->addMenu(QStringLiteral("&File"));
+        file->setObjectName(QStringLiteral("MenuFichier"));
+    }
+    auto item = [this, file](const char* name, const char* caption, Qt::Key key) {
+        auto* a = findChild<QAction*>(QString::fromLatin1(name));
+        if (!a) {
+            a = file->addAction(QString::fromLatin1(caption));
+            a->setObjectName(QString::fromLatin1(name));
+            a->setShortcut(QKeySequence(key));
+        }
+        return a;
+    };
+    connect(item("MenuSaveConfiguration", "Save configuration", Qt::Key_F5), &QAction::triggered, this,
+            [this] { MenuSaveConfigurationClick(); });
+    connect(item("MenuQuitter", "&Quit", Qt::Key_F4), &QAction::triggered, this, [this] { MenuQuitterClick(); });
+    move(14, 12);
+}
+
+QWidget* TForm1::FindWindow(const char* name) const
+{
+    const QString n = QString::fromLatin1(name);
+    if (objectName() == n)
+        return const_cast<TForm1*>(this);
+    if (auto* w = findChild<QWidget*>(n); w && w->isWindow())
+        return w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == n)
+            return w;
+    return nullptr;
+}
+
+QObject* TForm1::FindControl(const char* window, const char* name) const
+{
+    const QString n = QString::fromLatin1(name);
+    QWidget* win = window ? FindWindow(window) : const_cast<TForm1*>(this);
+    if (!win)
+        return nullptr;
+    for (QObject* o : win->findChildren<QObject*>(n)) {
+        // A control of another window that happens to live under this one is not ours.
+        if (auto* w = qobject_cast<QWidget*>(o); w && w->window() != win)
+            continue;
+        return o;
+    }
+    return nullptr;
+}
+
+void TForm1::FormCreate()
+{
+    SettingsFileExisted = g_settingsFileExisted;
+    LogFileExisted = g_logFileExisted;
+    StartIpc();
+    for (int i = 0; i <= 10; ++i)
+        TruncationItems[static_cast<std::size_t>(i)] =
+            qobject_cast<QAction*>(FindControl(nullptr, QStringLiteral("MenuTroncature%1").arg(i).toLatin1().constData()));
+}
+
+// ------------------------------------------------------------------ activation
 
 void TForm1::FormActivate()
 {
     if (ActivationDone)
         return;
     ActivationDone = true;
-    AudioFormat = platform::WaveFormat{};
+    QDir::setCurrent(ProgramFolder());
+
+    if (LogFileExisted)
+        LoadLog();
+    AddToLog(QStringLiteral("Start"));
+
+    EnumerateComPorts();
+    FindLptPorts();
+
+    MessageIndexEdited = 1;
+    LoadedWavePath.clear();
+    if (QObject* codes = FindControl(nullptr, "ListBoxCodesDTMF")) {
+        controls::clearItems(codes);
+        controls::addItem(codes, QStringLiteral(" [DTMF]"));
+    }
+    if (QObject* about = FindControl("FormInfo", "Label1"))
+        controls::setText(about, QStringLiteral("UNIFREQ  V") + QString::fromLatin1(settings::kVersion));
+
+    if (QObject* english = FindControl(nullptr, "MenuEnglish"))
+        controls::click(english);
+
+    for (int n = 1; n <= 6; ++n) {
+        MessagePath[static_cast<std::size_t>(n)].clear();
+        MessageLoop[static_cast<std::size_t>(n)] = false;
+        MessagePeriod[static_cast<std::size_t>(n)] = 5;
+    }
+
+    TcpSlotUsed.fill(false);
+    ServerErrorList.clear();
+    FillLocalAddresses();
+    ServerRunning = false;
+    TcpClientConnected = false;
+    if (QObject* status = FindControl("FormTCPIP", "StatusServer"))
+        controls::setText(status, QStringLiteral("Server is stopped"));
+
+    UnappliedSettings.clear();
+    UnappliedReport.clear();
+    InitLptRequested = false;
+    bool apply = true;
+    if (SettingsFileExisted) {
+        // A file that cannot be read is left alone, as an empty one: nothing rewrites it.
+        const auto lines = ReadTextLines(ProgramFile(settings::kSettingsFile));
+        MemoFile = lines.value_or(QStringList{});
+        apply = !MemoFile.isEmpty();
+        if (apply)
+            ApplySettingsFile();
+    } else {
+        KeptSettings.clear();
+    }
+
+    if (apply) {
+        SettingsApplied = true;
+
+        SoundListsOnly = true;
+        MenuCarteSonClick();
+        SoundListsOnly = false;
+        if (RadioButtonCarteMoi->isChecked()) {
+            if (ComboBoxChoixIn->currentIndex() < 0 && WaveInDevice >= 0)
+                NoteUnapplied("ISOUND=", QString::number(WaveInDevice));
+            if (ComboBoxChoixOut->currentIndex() < 0 && WaveOutDevice >= 0)
+                NoteUnapplied("OSOUND=", QString::number(WaveOutDevice));
+        }
+
+        if (auto* image = qobject_cast<QWidget*>(FindControl(nullptr, "Image1")))
+            resize(settings::roundHalfEven(image->width() * 620 / 64.0), settings::roundHalfEven(image->height() * 500 / 64.0));
+        ShowLptTitle(QStringLiteral("PORT IMPRIMANTE  "));
+        if (LptDriverPresent && LptDriverNeeded && LptBaseAddress != 0)
+            GrantLptAccess();
+
+        if (LabelEtatMode->text() == QLatin1String("AUTO=OFF")) {
+            RepeaterOpen = true;
+            ImageRPTOn->show();
+            ImageRPTOff->hide();
+            SpeedButtonAuto->setToolTip(StateTexts[0]);
+        } else {
+            QObject* toneLabel = FindControl(nullptr, "LabelEtatTone");
+            const bool toneOff = toneLabel ? controls::text(toneLabel) == QLatin1String("TONE=OFF") : !CheckBoxTone->isChecked();
+            if (!toneOff) {
+                RepeaterOpen = false;
+                ImageRPTOff->show();
+                ImageRPTOn->hide();
+            } else {
+                RepeaterOpen = true;
+                ImageRPTOn->show();
+                ImageRPTOff->hide();
+                if (!TimerWaitOut.enabled())
+                    ShowActivityState(2);
+            }
+        }
+    }
+
+    if (InitLptRequested) {
+        QObject* init = FindControl(nullptr, "CheckBoxInitLPT");
+        if (init && LptBaseAddress != 0)
+            controls::setChecked(init, true);
+        else if (init)
+            NoteUnapplied("INITLPT=", QStringLiteral("1"));
+    }
+
+    // A number from its control, or as kept from the file, or its design value.
+    auto settingNumber = [this](const char* key) {
+        const settings::KeyDef* d = settings::findKey(key);
+        if (QObject* c = d->kind == settings::Kind::EditNumber ? FindControl(d->window, d->control2) : FindControl(d->window, d->control))
+            return controls::number(c);
+        if (const auto it = KeptSettings.find(key); it != KeptSettings.end() && !it->second.empty())
+            if (const auto n = settings::parseNumber(it->second.back()))
+                return *n;
+        return settings::parseNumber(d->def).value_or(0);
+    };
+
+    const int toneFrequency = settingNumber("F_TONE=");
+    ToneFrequencyText = QString::number(toneFrequency);
+    ToneCalibration = 1 + settingNumber("F_TONE_CALIBRATION=") / 1000.0;
+    DtmfCalibration = 1 + settingNumber("F_DTMF_CALIBRATION=") / 1000.0;
+    if (toneFrequency < 300) {
+        if (auto* up = qobject_cast<UpDown*>(FindControl(nullptr, "UpDownToneFrequency")))
+            up->setIncrement(1);
+        if (QObject* panel = FindControl(nullptr, "PanelSubAudible"))
+            controls::setText(panel, QStringLiteral("Sub-audible"));
+        for (const char* name : {"UpDownMinTone", "UpDownMaxTone", "EditMinTone", "EditMaxTone"})
+            if (QObject* c = FindControl(nullptr, name))
+                controls::setEnabled(c, false);
+        if (CheckBoxTone->isChecked())
+            if (QObject* label = FindControl(nullptr, "LabelEtatTone"))
+                controls::setText(label, QStringLiteral("TONE=ON (CTCSS)"));
+    }
+
+    for (const char* name : {"TrackBarLeft", "TrackBarRight"})
+        if (auto* slider = qobject_cast<QSlider*>(FindControl(nullptr, name))) {
+            slider->setTickInterval(16);
+            slider->setTickPosition(QSlider::TicksBelow);
+        }
+
+    TimerRecord.setInterval(UpDownDureeRecord->position() * 1000);
+    RecordLengthMs = TimerRecord.interval();
+    TimerSquelch.setInterval(UpDownDelaiRecord->position());
+    ComboBoxPeriodeBaliseChange();
+    TimerBalise.setInterval(settingNumber("EVERY=") * 1000 * BeaconUnitFactor);
+    TimerReInit.setInterval(settingNumber("TREINIT=") * 60000);
+    TimerRPT.setInterval(UpDownDelaiFermeture->position() * 1000);
+    const int waitOut = settingNumber("TIMEROUT_WAIT=");
+    TimerWaitOut.setInterval(waitOut == 0 ? 1000 : waitOut * 60000);
+
+    AudioMode = AudioIdle;
+    BeaconStoppedByInactivity = false;
+    TimerInactivityStop.stop();
+    if (auto* label = qobject_cast<QWidget*>(FindControl(nullptr, "LabelEtatBalise"))) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(p);
+    }
+    SpeedButtonAuto->setEnabled(true);
+    ImageRecordOff->show();
+    ImageLectureOff->show();
+    ImageRecordOn->hide();
+    ImageSquelchOff->hide();
+    ImageLectureOn->hide();
+    ResumeCaptureAfterPlay = false;
+    ReplayLevel = settings::roundHalfEven(-settingNumber("SOUND_LEVEL=") / 3.0);
+    ReplayRate = 1.0;
+    ProgressTicks = 0;
+    SaveRateDivider = 1;
+    SaveChannels = 2;
+    SaveBits = 8;
+    TxKeyCount = 0;
+    RepeaterOpenCount = 0;
+    ChannelSelector = 0;
+    SavedChannelSelector = 0;
+
     if (!Alloc_Mem())
         return;
-    ButtonMonitorClick();
+    AudioFormat = platform::WaveFormat{};
+    AudioFormat.formatTag = 1;
+    AudioFormat.channels = 2;
+    AudioFormat.samplesPerSec = 44100;
+    AudioFormat.avgBytesPerSec = 88200;
+    AudioFormat.blockAlign = 2;
+    AudioFormat.bitsPerSample = 8;
+    AudioFormat.extraSize = 0;
+
+    QObject* warningBox = FindControl("FormWarning", "CheckBoxWarning");
+    if (!(warningBox && controls::isChecked(warningBox)))
+        if (QWidget* warning = FindWindow("FormWarning"))
+            warning->show();
+
+    if (LabelEtatMode->text() == QLatin1String("AUTO=ON"))
+        SpeedButtonAuto->click();
+    else
+        ButtonMonitorClick();
+
+    QObject* ips = FindControl("FormTCPIP", "lbIPs");
+    QObject* port = FindControl("FormTCPIP", "edtPort");
+    AddressServed.assign(static_cast<std::size_t>(controls::count(ips)), false);
+    bool anyTicked = false;
+    for (int i = 0; i < controls::count(ips); ++i) {
+        AddressServed[static_cast<std::size_t>(i)] = controls::itemChecked(ips, i);
+        anyTicked = anyTicked || AddressServed[static_cast<std::size_t>(i)];
+    }
+    if (anyTicked && port && !controls::text(port).isEmpty())
+        if (QObject* start = FindControl("FormTCPIP", "btnStartServer"))
+            controls::click(start);
+    ServerPortText = port ? controls::text(port) : QString();
+
+    // Values that could not be applied now are shown, and go back to the file as they were.
+    SnapshotUnapplied();
+    if (!UnappliedReport.isEmpty())
+        PanelLastError->setText(PanelLastError->text() + UnappliedReport);
+}
+
+// ------------------------------------------------------------------ shutdown
+
+void TForm1::MenuQuitterClick()
+{
+    if (FilePlaying || ClosePathDone)
+        return;
+    ClosePathDone = true;
+    if (SettingsApplied)
+        save_configuration();
+    AddToLog(QStringLiteral("Quit"));
+    releaseEverything(*this);
+    if (ServerRunning)
+        if (QObject* stop = FindControl("FormTCPIP", "btnStopServer"))
+            controls::click(stop);
+    requestTerminate(*this);
+}
+
+bool TForm1::FormClose()
+{
+    if (ClosePathDone)
+        return true;
+    if (FilePlaying)
+        return false;
+    ClosePathDone = true;
+    AddToLog(QStringLiteral("Quit"));
+    if (SettingsApplied)
+        save_configuration();
+    releaseEverything(*this);
+    releaseLptAccess(*this);
+    return true;
+}
+
+void TForm1::SessionEnd()
+{
+    if (ClosePathDone)
+        return;
+    ClosePathDone = true;
+    UnattendedDialogs unattended(platform::dialogs());
+    platform::installDialogs(&unattended);
+    AddToLog(QStringLiteral("Quit"));
+    if (SettingsApplied)
+        save_configuration();
+    releaseEverything(*this);
+    releaseLptAccess(*this);
+    if (QObject* stop = FindControl("FormTCPIP", "btnStopServer"))
+        controls::click(stop);
+    platform::installDialogs(&unattended.next_);
+    requestTerminate(*this);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
 }

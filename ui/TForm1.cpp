@@ -251,6 +251,7 @@ void TForm1::buildControls()
     buildKeyingControls();
     buildLptControls();
     buildTcpServerControls();
+    buildStartupControls();
     ShowActivityState(1);
     resize(620, 500);
 }

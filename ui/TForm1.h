@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QStringList>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -22,7 +24,9 @@
 #include <QToolButton>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/AudioTypes.h"
@@ -278,6 +282,9 @@ public:
     // ---------------------------------------------------------------- analysis and detectors
     // Analyses one channel's block: sets ToneDetected and DtmfKeyInBlock.
     void AnalyseBlock(const std::array<std::int8_t, 4410>& samples);
+    QString ToneFrequencyText = QStringLiteral("1750");
+    double ToneCalibration = 1.0;
+    double DtmfCalibration = 1.0;
 
     // ---------------------------------------------------------------- capture block handler
     std::array<std::int8_t, 4410> AnalysisLeft{};
@@ -375,6 +382,8 @@ public:
     void StopRecordAfterClose();
     void EditDureeRecordChange();
     void TimerRecordTimer();
+    int RecordLengthMs = 30000;
+    double ReplayRate = 1.0;
 
     // ---------------------------------------------------------------- repeater state and modes
     void OpenRepeater();
@@ -461,6 +470,9 @@ public:
     void buildKeyingControls();
 
     // ---------------------------------------------------------------- saving a recording
+    int SaveRateDivider = 1;
+    int SaveChannels = 2;
+    int SaveBits = 8;
 
     // ---------------------------------------------------------------- parallel port
     std::array<lpt::PortEntry, 3> LptPortTable;   // LPT1..LPT3
@@ -591,16 +603,22 @@ public:
     // ---------------------------------------------------------------- replay and output blocks
     std::unique_ptr<platform::WaveOutDevice> ReplayWaveOut;
     void ButtonStopRelectureClick();
+    int ReplayLevel = 0;
+    int ProgressTicks = 0;
 
     // ---------------------------------------------------------------- wave-file player
     void ButtonPlayWaveClick();
     void PlayMessage(int n);
+    QString LoadedWavePath;
 
     // ---------------------------------------------------------------- DTMF commands
     void CollectDtmfKey(const QString& key);
 
     // ---------------------------------------------------------------- beacons
     void BaliseAJouer();
+    void ComboBoxPeriodeBaliseChange();
+    platform::Timer TimerBalise;
+    platform::Timer TimerInactivityStop;
 
     // ---------------------------------------------------------------- TCP/IP line server
     // Writes one line to every connected client; nothing without clients.
@@ -632,15 +650,80 @@ public:
     platform::Timer TimerIPReadSignal;
     void TimerIPReadFreqTimer();
     void TimerIPReadSignalTimer();
+    QStringList ServerErrorList;
+    bool ServerRunning = false;
+    std::vector<bool> AddressServed;
+    int ServerAddressIndex = 0;
+    QString ServerPortText;
+    void FillLocalAddresses();
+    void CreateFormTCPIP();
+
+    // ---------------------------------------------------------------- hour-announcement channel
+    void StartIpc();
+
+    // ---------------------------------------------------------------- scheduled sequences
+    void CreateFormReInit();
+    void CreateFormPlan(int n);
+
+    // ---------------------------------------------------------------- version check
+    void ApplicationEvents1Idle();
+
+    // ---------------------------------------------------------------- help, about box and warning window
+    void CreateFormInfo();
+    void CreateFormWarning();
 
     // ---------------------------------------------------------------- start-up and shutdown
+    std::array<QAction*, 11> TruncationItems{};
+    bool InitLptRequested = false;
+    // Hand-overs from other threads are dropped once this is set.
+    bool HandOversClosed = false;
+    bool ClosePathDone = false;
+    // Runs before any window exists: the program's folder becomes the current folder.
+    static void Unit1Initialization();
+    void FormCreate();
     void FormActivate();
+    void MenuQuitterClick();
+    // False when the window must stay open.
+    bool FormClose();
+    // The session ends (SIGTERM, SIGINT, SIGHUP): the close path, which cannot be refused.
+    void SessionEnd();
+    void buildStartupControls();
+    // A window of the program by name: this one, one of its children, or a top-level one.
+    QWidget* FindWindow(const char* name) const;
+    // A control by name in the named window (nullptr: this window), menu items included.
+    QObject* FindControl(const char* window, const char* name) const;
 
+protected:
+    void closeEvent(class QCloseEvent* event) override;
+
+public:
     // ---------------------------------------------------------------- settings file
+    QStringList MemoFile;
+    // Values read for controls that are absent, in file order, written back as read.
+    std::map<std::string, std::vector<std::string>> KeptSettings;
+    // Values that could not be applied now: written back while the control still shows what
+    // the failed apply left.
+    struct Unapplied {
+        std::vector<QString> lines;
+        std::vector<QString> leftBehind;
+        bool taken = false;
+    };
+    std::map<std::string, Unapplied> UnappliedSettings;
+    QString UnappliedReport;
     void save_configuration();
+    void MenuSaveConfigurationClick();
+    void ApplySettingsFile();
+    // The header and every line of the writer's order, from the controls or from what was kept.
+    QStringList BuildSettingsLines();
+    void NoteUnapplied(const char* key, const QString& value);
+    void SnapshotUnapplied();
 
     // ---------------------------------------------------------------- log
+    QPlainTextEdit* MemoLog = nullptr;
+    // A log that could not be read at start is not overwritten.
+    bool LogWriteBlocked = false;
     void AddToLog(const QString& text);
+    void LoadLog();
 
     // ---------------------------------------------------------------- frame and languages
     // Texts of the current interface language, by id.

@@ -1,0 +1,260 @@
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "platform/Timer.h"
+#include "tests/ui/StartupFixture.h"
+#include "ui/Startup.h"
+
+TEST_F(StartupTest, FreshFolderStartAndQuitWritesTheDefaultsAndASecondRunReadsThemBack)
+{
+    auto& f = start();
+    EXPECT_FALSE(f.SettingsFileExisted);
+    EXPECT_TRUE(f.SettingsApplied);
+    EXPECT_TRUE(f.RepeaterOpen);
+    EXPECT_EQ(f.AudioMode, AudioCapturing);
+    EXPECT_TRUE(f.MonitorOnly);
+    quit();
+
+    const QByteArray first = read(settings::kSettingsFile);
+    EXPECT_EQ(first.toStdString(), defaultsBytes().toStdString());
+    EXPECT_FALSE(QFileInfo(path(settings::kSettingsFile)).isWritable() && ::geteuid() != 0);
+    EXPECT_FALSE(QFile::exists(path(settings::kSettingsTemp)));
+
+    start();
+    EXPECT_TRUE(form->SettingsFileExisted);
+    quit();
+    EXPECT_EQ(read(settings::kSettingsFile), first);
+}
+
+TEST_F(StartupTest, ControlsAndKeptValuesSurviveARoundTrip)
+{
+    // Keys whose controls this window does not have yet are kept as read.
+    const QStringList kept = {
+        "K=ON", "TONE=ON (CTCSS)", "F_TONE=88", "PTTS=LEFT", "PTTS=RIGHT",
+        "DTMF_CODE=123 : action 05= Open", "DTMF_CODE=456 : action 06= Close",
+        "CREINIT=2,5,text, with commas", "IP_CHECKED=192.0.2.7", "COM=COM3", "LANGUAGE=F",
+    };
+    auto& f = start();
+    f.UpDownDureeRecord->setPosition(60);
+    f.UpDownDelaiRecord->setPosition(700);
+    f.MessagePeriod[3] = 42;
+    f.MessageLoop[4] = true;
+    f.VersionCheckAtStart = true;
+    quit();
+    QStringList lines = settingsLines();
+    // Put the kept keys where the writer would, by replacing their default lines.
+    for (const auto& k : kept) {
+        const QString key = k.left(k.indexOf('=') + 1);
+        lines.removeIf([&](const QString& l) { return l.startsWith(key) && key != "PTTS=" && key != "DTMF_CODE=" && key != "CREINIT=" && key != "IP_CHECKED="; });
+    }
+    lines << kept;
+    writeSettings(lines.mid(1));
+
+    start();
+    EXPECT_EQ(form->UpDownDureeRecord->position(), 60);
+    EXPECT_EQ(form->EditDureeRecord->text(), "60");
+    EXPECT_EQ(form->UpDownDelaiRecord->position(), 700);
+    EXPECT_EQ(form->EditDelaiRecord->text(), "0.7");
+    EXPECT_EQ(form->MessagePeriod[3], 42);
+    EXPECT_TRUE(form->MessageLoop[4]);
+    EXPECT_TRUE(form->VersionCheckAtStart);
+    EXPECT_EQ(form->ToneFrequencyText, "88");
+    quit();
+    const QStringList after = settingsLines();
+    for (const auto& k : kept)
+        EXPECT_TRUE(after.contains(k)) << k.toStdString();
+    EXPECT_TRUE(after.contains("RECORD_LENGTH=60"));
+    EXPECT_TRUE(after.contains("MESSAGE3_PERIOD=42"));
+
+    // And a third run writes the same bytes again.
+    const QByteArray second = read(settings::kSettingsFile);
+    start();
+    quit();
+    EXPECT_EQ(read(settings::kSettingsFile), second);
+}
+
+TEST_F(StartupTest, BadLinesAreIgnoredAndNumbersKeptInRange)
+{
+    struct Case {
+        QStringList in;
+        QString expect;  // the line of that key the next save writes
+    };
+    const Case cases[] = {
+        {{"RECORD_LENGTH=abc"}, "RECORD_LENGTH=30"},
+        {{"record_length=60"}, "RECORD_LENGTH=30"},
+        {{"RECORD_LENGTH =60"}, "RECORD_LENGTH=30"},
+        {{"RECORD_LENGTH=60 "}, "RECORD_LENGTH=30"},
+        {{"=RECORD_LENGTH=60", "no equals sign"}, "RECORD_LENGTH=30"},
+        {{"RECORD_LENGTH=500"}, "RECORD_LENGTH=120"},
+        {{"MAX_RECORD=180", "RECORD_LENGTH=150"}, "RECORD_LENGTH=150"},
+        {{"MAX_RECORD=150"}, "MAX_RECORD=120"},
+        {{"RECORD_DELAY=20"}, "RECORD_DELAY=100"},
+        {{"AUTO=on"}, "AUTO=OFF"},
+        {{"K_LOOP=x"}, "K_LOOP=0"},
+        {{"IDENT_LOOP=x"}, "IDENT_LOOP=60"},
+        {{"IDENT_LOOP=999"}, "IDENT_LOOP=300"},
+        {{"LEFT_SQUELCH=-5"}, "LEFT_SQUELCH=0"},
+        {{"MESSAGE5_PERIOD=abc"}, "MESSAGE5_PERIOD=5"},
+        {{"MESSAGE2_LOOP=on"}, "MESSAGE2_LOOP=OFF"},
+        {{"VERSTART=yes"}, "VERSTART=0"},
+        {{"FORMTOP=40"}, "FORMTOP=40"},
+        {{"FORMTOP=40", "FORMTOP=50"}, "FORMTOP=50"},
+        {{"PTTACTIVE=0"}, "PTTDTRACTIVE=0"},
+        {{"PTTACTIVE=0"}, "PTTRTSACTIVE=0"},
+        {{"TONE=OFF"}, "TONE=OFF"},
+        {{"TRUNCATE_LENGTH=250"}, "TRUNCATE_LENGTH=200"},
+        {{"TRUNCATE_LENGTH=5000"}, "TRUNCATE_LENGTH=0"},
+    };
+    for (const auto& c : cases) {
+        writeSettings(c.in);
+        start();
+        quit();
+        const QString key = c.expect.left(c.expect.indexOf('=') + 1);
+        const QStringList lines = settingsLines().filter(QRegularExpression("^" + QRegularExpression::escape(key)));
+        EXPECT_EQ(lines, QStringList{c.expect}) << c.in.join(" | ").toStdString();
+        // Everything else is the defaults.
+        EXPECT_EQ(settingsLines().size(), static_cast<int>(settings::defaultFile().size()) + (c.expect.startsWith("PTT") ? 2 : 0));
+    }
+}
+
+TEST_F(StartupTest, AFileFromTheWindowsOriginalReadsAsItsUtf8Twin)
+{
+    const QByteArray row1252 = "DTMF_CODE=12 : action 07= R\xe9veil \x80";
+    const QByteArray rowUtf8 = "DTMF_CODE=12 : action 07= R\xc3\xa9veil \xe2\x82\xac";
+    auto run = [&](const QByteArray& row) {
+        write(settings::kSettingsFile, QByteArray::fromStdString(settings::headerLine()) + "\r\n" + row + "\n");
+        start();
+        quit();
+        return read(settings::kSettingsFile);
+    };
+    const QByteArray from1252 = run(row1252);
+    EXPECT_EQ(from1252, run(rowUtf8));
+    EXPECT_TRUE(from1252.contains(rowUtf8 + "\r\n"));
+}
+
+TEST_F(StartupTest, ValuesThatCannotBeAppliedNowAreReportedAndWrittenBack)
+{
+    writeSettings({"MESSAGE1_PATH=/no/such/drive/hello.wav", "ISOUND=7"});
+    auto& f = start();
+    EXPECT_TRUE(f.MessagePath[1].isEmpty());
+    EXPECT_TRUE(f.RadioButtonCarteMoi->isChecked());
+    EXPECT_EQ(f.ComboBoxChoixIn->currentIndex(), -1);
+    EXPECT_TRUE(f.PanelLastError->text().contains(" MESSAGE1_PATH error /")) << f.PanelLastError->text().toStdString();
+    EXPECT_TRUE(f.PanelLastError->text().contains(" ISOUND error /")) << f.PanelLastError->text().toStdString();
+    quit();
+    EXPECT_TRUE(settingsLines().contains("MESSAGE1_PATH=/no/such/drive/hello.wav"));
+    EXPECT_TRUE(settingsLines().contains("ISOUND=7"));
+
+    // A file chosen afterwards replaces it.
+    write("hello.wav", "RIFF");
+    writeSettings({"MESSAGE1_PATH=/no/such/drive/hello.wav"});
+    start();
+    form->MessagePath[1] = path("hello.wav");
+    quit();
+    EXPECT_TRUE(settingsLines().contains("MESSAGE1_PATH=" + path("hello.wav"))) << settingsLines().filter("MESSAGE1").join("|").toStdString();
+}
+
+TEST_F(StartupTest, AnEmptySettingsFileIsNeverRewritten)
+{
+    write(settings::kSettingsFile, "");
+    auto& f = start();
+    EXPECT_FALSE(f.SettingsApplied);
+    EXPECT_EQ(f.AudioMode, AudioCapturing);
+    quit();
+    EXPECT_TRUE(read(settings::kSettingsFile).isEmpty());
+}
+
+TEST_F(StartupTest, ACompleteSaveLeftBeforeItsRenameIsTakenAtStart)
+{
+    writeSettings({"RECORD_LENGTH=40"});
+    auto lines = settings::defaultFile();
+    for (auto& l : lines)
+        if (l == "RECORD_LENGTH=30")
+            l = "RECORD_LENGTH=90";
+    write(settings::kSettingsTemp, QByteArray::fromStdString(settings::joinLines(lines)));
+    start();
+    EXPECT_EQ(form->UpDownDureeRecord->position(), 90);
+    quit();
+
+    // A save cut short is not taken.
+    write(settings::kSettingsTemp, QByteArray::fromStdString(settings::headerLine()) + "\r\nRECORD_LENGTH=100\r\n");
+    start();
+    EXPECT_EQ(form->UpDownDureeRecord->position(), 90);
+}
+
+TEST_F(StartupTest, ASaveThatCannotWriteLeavesTheOldFileAndSaysSo)
+{
+    auto& f = start();
+    quit();
+    const QByteArray before = read(settings::kSettingsFile);
+    start();
+    // A folder where the temporary file should go makes the write fail.
+    QDir(dir.path()).mkdir(settings::kSettingsTemp);
+    form->UpDownDureeRecord->setPosition(50);
+    form->save_configuration();
+    EXPECT_EQ(form->PanelLastError->text(), " Can't create Unifreq.ini file ");
+    EXPECT_EQ(dialogs->beeps, 1);
+    EXPECT_EQ(read(settings::kSettingsFile), before);
+    (void)f;
+}
+
+TEST_F(StartupTest, SigtermRunsTheClosePath)
+{
+    auto& f = start();
+    f.ServerPttOn = true;
+    f.TimerRPT.setInterval(1000);
+    f.TimerRPT.start();
+    f.UpDownDureeRecord->setPosition(70);
+    InstallSessionEndSignals(f);
+    std::raise(SIGTERM);
+    for (int i = 0; i < 200 && !f.ClosePathDone; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    RemoveSessionEndSignals();
+    ASSERT_TRUE(f.ClosePathDone);
+    EXPECT_TRUE(f.TerminateRequested);
+    EXPECT_TRUE(f.ShuttingDown);
+    EXPECT_FALSE(f.ServerPttOn);
+    EXPECT_FALSE(f.TimerRPT.running());
+    EXPECT_EQ(f.AudioMode, AudioIdle);
+    EXPECT_TRUE(f.MemoLog->toPlainText().endsWith(" Quit"));
+    EXPECT_TRUE(settingsLines().contains("RECORD_LENGTH=70"));
+}
+
+TEST_F(StartupTest, QuitAndCloseWaitWhileAFilePlays)
+{
+    auto& f = start();
+    f.FilePlaying = true;
+    f.MenuQuitterClick();
+    EXPECT_FALSE(f.close());
+    EXPECT_FALSE(f.ClosePathDone);
+    EXPECT_FALSE(QFile::exists(path(settings::kSettingsFile)));
+    f.FilePlaying = false;
+    EXPECT_TRUE(f.close());
+    EXPECT_TRUE(f.ClosePathDone);
+    // Closing logs before it saves; a second save in the run replaces the read-only file.
+    const QStringList log = f.MemoLog->toPlainText().split('\n');
+    EXPECT_TRUE(log.last().endsWith(" Quit"));
+    f.UpDownDureeRecord->setPosition(80);
+    f.save_configuration();
+    EXPECT_TRUE(settingsLines().contains("RECORD_LENGTH=80"));
+}
+
+TEST_F(StartupTest, AChangeOfSoundCardRunsTheStartUpAgainFromTheFileItSaved)
+{
+    write("msg2.wav", "RIFF");
+    auto& f = start();
+    f.MessagePath[2] = path("msg2.wav");
+    f.MessagePeriod[2] = 30;
+    f.MessageLoop[2] = true;
+    f.RestartAudio();
+    EXPECT_EQ(f.MessagePath[2], path("msg2.wav"));
+    EXPECT_EQ(f.MessagePeriod[2], 30);
+    EXPECT_TRUE(f.MessageLoop[2]);
+    EXPECT_EQ(f.MemoLog->toPlainText().count(" Start"), 2);
+    EXPECT_FALSE(f.ShuttingDown);
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The program's entry and the session-end signals.
+class TForm1;
+
+int ProgramMain(int argc, char** argv);
+// SIGTERM, SIGINT and SIGHUP run the window's session end on the window thread.
+void InstallSessionEndSignals(TForm1& form);
+void RemoveSessionEndSignals();
