@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/Spectrum.h"
+#include "tests/core/Signals.h"
+
+using namespace analysis;
+using testsignals::Block;
+
+namespace {
+
+// Largest error against the direct sum, relative to the larger of the bin and the spectrum's
+// mean magnitude (a bin near zero has no meaningful relative error of its own).
+double worstRelativeError(const AnalysisBlock& x)
+{
+    Magnitudes fast, direct;
+    SpectrumAnalyser a;
+    a.magnitudes(x, fast);
+    DirectSpectrum(x, direct);
+    double mean = 0.0;
+    for (double v : direct)
+        mean += v;
+    mean /= kSpectrumBins;
+    double worst = 0.0;
+    for (int k = 0; k < kSpectrumBins; ++k) {
+        const double ref = std::max(direct[static_cast<std::size_t>(k)], mean);
+        worst = std::max(worst, std::fabs(fast[static_cast<std::size_t>(k)] - direct[static_cast<std::size_t>(k)]) / ref);
+    }
+    return worst;
+}
+
+} // namespace
+
+TEST(Spectrum, EqualsTheDirectTransform)
+{
+    AnalysisBlock extremes{};
+    for (int n = 0; n < kAnalysisSamples; ++n)
+        extremes[static_cast<std::size_t>(n)] = static_cast<std::int8_t>(n % 2 ? 127 : -128);
+    AnalysisBlock impulse{};
+    impulse[1234] = -128;
+    const std::vector<AnalysisBlock> blocks = {
+        Block({{1750, 90}}),
+        Block({{697, 50}, {1209, 50}}, 20.0, 7),
+        Block({{123.4, 40}, {2999.9, 40}}, 40.0, 3),
+        Block({}, 127.0, 11),
+        extremes,
+        impulse,
+    };
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        EXPECT_LT(worstRelativeError(blocks[i]), 1e-9) << "block " << i;
+}
+
+TEST(Spectrum, BinsAreFiveHertzWithoutScaling)
+{
+    // An exact number of periods in the block: all its energy in one bin, of N·A/2.
+    AnalysisBlock x{};
+    for (int n = 0; n < kAnalysisSamples; ++n)
+        x[static_cast<std::size_t>(n)] = static_cast<std::int8_t>(std::lround(100.0 * std::cos(2.0 * M_PI * 350 * n / 4410.0)));
+    Magnitudes m;
+    SpectrumAnalyser().magnitudes(x, m);
+    EXPECT_NEAR(m[350], 4410 * 100 / 2.0, 200.0);
+    EXPECT_EQ(std::max_element(m.begin(), m.end()) - m.begin(), 350);
+    // A second analyser shares the plan and gives the same figures.
+    Magnitudes again;
+    SpectrumAnalyser().magnitudes(x, again);
+    EXPECT_EQ(m, again);
+}
+
+TEST(Spectrum, DecimationKeepsTheSecondFrameOfEachPair)
+{
+    std::vector<std::uint8_t> block(17640);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<std::uint8_t>(i % 2 ? 200 : (i / 2) % 256);  // left: frame number, right: 200
+    AnalysisBlock left, right;
+    DecimateChannel(block.data(), static_cast<int>(block.size()), 0, left);
+    DecimateChannel(block.data(), static_cast<int>(block.size()), 1, right);
+    EXPECT_EQ(left[0], 1 - 128);
+    EXPECT_EQ(left[1], 3 - 128);
+    EXPECT_EQ(left[100], static_cast<std::int8_t>(201 % 256 - 128));
+    EXPECT_EQ(right[4409], 200 - 128);
+    // A short block: the frames it lacks are silence.
+    DecimateChannel(block.data(), 8, 0, left);
+    EXPECT_EQ(left[1], 3 - 128);
+    EXPECT_EQ(left[2], 0);
+}
