@@ -12,21 +12,22 @@ using testsignals::Block;
 
 namespace {
 
-// Largest error against the direct sum, relative to the larger of the bin and the spectrum's
-// mean magnitude (a bin near zero has no meaningful relative error of its own).
+// Largest error against the direct sum, relative to the larger of the bin and the RMS magnitude
+// over all 4410 bins (Parseval: the block's L2 norm). A bin that is zero in exact arithmetic has
+// no relative error of its own; rounding makes it a few ulps of the spectrum's scale.
 double worstRelativeError(const AnalysisBlock& x)
 {
     Magnitudes fast, direct;
     SpectrumAnalyser a;
     a.magnitudes(x, fast);
     DirectSpectrum(x, direct);
-    double mean = 0.0;
-    for (double v : direct)
-        mean += v;
-    mean /= kSpectrumBins;
+    double energy = 0.0;
+    for (auto v : x)
+        energy += double(v) * v;
+    const double rms = std::sqrt(energy);
     double worst = 0.0;
     for (int k = 0; k < kSpectrumBins; ++k) {
-        const double ref = std::max(direct[static_cast<std::size_t>(k)], mean);
+        const double ref = std::max(direct[static_cast<std::size_t>(k)], rms);
         worst = std::max(worst, std::fabs(fast[static_cast<std::size_t>(k)] - direct[static_cast<std::size_t>(k)]) / ref);
     }
     return worst;
