@@ -89,9 +89,11 @@ void BM_DirectDftCaptureBlock(benchmark::State& state)
 }
 BENCHMARK(BM_DirectDftCaptureBlock)->Unit(benchmark::kMillisecond);
 
-// One 4410-point real transform and nothing else, planned as the analyser plans it.
+// One 4410-point real transform and nothing else. Planned after the analyser's plan, the same
+// problem with the same flags comes from FFTW's wisdom: the same algorithm is timed.
 void BM_BareFft4410(benchmark::State& state)
 {
+    SpectrumAnalyser planFirst;
     double* in = fftw_alloc_real(kAnalysisSamples);
     fftw_complex* out = fftw_alloc_complex(kAnalysisSamples / 2 + 1);
     fftw_plan plan = fftw_plan_dft_r2c_1d(kAnalysisSamples, in, out, FFTW_MEASURE);

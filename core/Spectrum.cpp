@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace analysis {
 
@@ -56,6 +59,28 @@ fftw_plan sharedPlan()
     return plan;
 }
 
+#if defined(__x86_64__)
+bool hasAvx2()
+{
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+// Four bins at a time where the processor has it; returns the bins done.
+__attribute__((target("avx2"))) int magnitudesAvx2(const fftw_complex* out, double* m)
+{
+    int k = 0;
+    for (; k + 4 <= kSpectrumBins; k += 4) {
+        const __m256d a = _mm256_loadu_pd(out[k]);      // re0 im0 re1 im1
+        const __m256d b = _mm256_loadu_pd(out[k + 2]);  // re2 im2 re3 im3
+        // |X0|², |X2|², |X1|², |X3|², put back in order.
+        const __m256d sq = _mm256_hadd_pd(_mm256_mul_pd(a, a), _mm256_mul_pd(b, b));
+        _mm256_storeu_pd(m + k, _mm256_permute4x64_pd(_mm256_sqrt_pd(sq), 0xD8));
+    }
+    return k;
+}
+#endif
+
 } // namespace
 
 SpectrumAnalyser::SpectrumAnalyser()
@@ -95,6 +120,11 @@ void SpectrumAnalyser::magnitudes(const AnalysisBlock& x, Magnitudes& m)
     // Buffers from fftw_alloc_* share the plan's alignment, as the new-array call requires.
     fftw_execute_dft_r2c(sharedPlan(), in_, out);
     int k = 0;
+#if defined(__x86_64__)
+    if (hasAvx2()) {
+        k = magnitudesAvx2(out, m.data());
+    }
+#endif
 #if defined(__SSE2__)
     // Two bins at a time: the scalar square root, kept for errno, would cost as much as the FFT.
     for (; k + 1 < kSpectrumBins; k += 2) {

@@ -73,17 +73,29 @@ TEST(Spectrum, BinsAreFiveHertzWithoutScaling)
 TEST(Spectrum, DecimationKeepsTheSecondFrameOfEachPair)
 {
     std::vector<std::uint8_t> block(17640);
-    for (std::size_t i = 0; i < block.size(); ++i)
-        block[i] = static_cast<std::uint8_t>(i % 2 ? 200 : (i / 2) % 256);  // left: frame number, right: 200
-    AnalysisBlock left, right;
-    DecimateChannel(block.data(), static_cast<int>(block.size()), 0, left);
-    DecimateChannel(block.data(), static_cast<int>(block.size()), 1, right);
-    EXPECT_EQ(left[0], 1 - 128);
-    EXPECT_EQ(left[1], 3 - 128);
-    EXPECT_EQ(left[100], static_cast<std::int8_t>(201 % 256 - 128));
-    EXPECT_EQ(right[4409], 200 - 128);
-    // A short block: the frames it lacks are silence.
-    DecimateChannel(block.data(), 8, 0, left);
-    EXPECT_EQ(left[1], 3 - 128);
-    EXPECT_EQ(left[2], 0);
+    std::uint32_t s = 5;
+    for (auto& b : block) {
+        s = s * 1664525u + 1013904223u;
+        b = static_cast<std::uint8_t>(s >> 24);
+    }
+    block[2] = 0;      // left of frame 1: the most negative sample
+    block[7] = 255;    // right of frame 3
+    // Whole blocks and short ones (a tail that is not a multiple of sixteen samples, a partial frame).
+    for (int bytes : {17640, 8, 100, 103, 17636, 0}) {
+        for (int ch = 0; ch < 2; ++ch) {
+            AnalysisBlock got;
+            got.fill(99);
+            DecimateChannel(block.data(), bytes, ch, got);
+            for (int n = 0; n < kAnalysisSamples; ++n) {
+                const int at = 4 * n + 2 + ch;
+                const int want = 4 * n + 4 <= bytes ? block[static_cast<std::size_t>(at)] - 128 : 0;  // the pair is whole
+                ASSERT_EQ(got[static_cast<std::size_t>(n)], want) << bytes << " bytes, channel " << ch << ", sample " << n;
+            }
+        }
+    }
+    AnalysisBlock left;
+    DecimateChannel(block.data(), 17640, 0, left);
+    EXPECT_EQ(left[0], -128);
+    DecimateChannel(block.data(), 17640, 1, left);
+    EXPECT_EQ(left[1], 127);
 }
