@@ -113,7 +113,8 @@ void BM_BareFft4410(benchmark::State& state)
 }
 BENCHMARK(BM_BareFft4410);
 
-// Keeps the time per iteration of every run; with repetitions the summary takes the median.
+// Keeps the time per iteration of every run. With repetitions the summary takes the fastest:
+// on a shared machine the slower runs measure the neighbours, not this code.
 class Collector : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, std::vector<double>> seconds;
@@ -124,14 +125,10 @@ public:
             if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0)
                 seconds[r.run_name.function_name].push_back(r.real_accumulated_time / static_cast<double>(r.iterations));
     }
-    double median(const char* name) const
+    double fastest(const char* name) const
     {
         const auto it = seconds.find(name);
-        if (it == seconds.end())
-            return 0.0;
-        auto v = it->second;
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
+        return it == seconds.end() ? 0.0 : *std::min_element(it->second.begin(), it->second.end());
     }
 };
 
@@ -144,7 +141,7 @@ int main(int argc, char** argv)
         return 1;
     Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto get = [&](const char* name) { return reporter.median(name); };
+    auto get = [&](const char* name) { return reporter.fastest(name); };
     const double fft = get("BM_AnalyseCaptureBlock"), direct = get("BM_DirectDftCaptureBlock"), bare = get("BM_BareFft4410");
     std::printf("\nOne 0.2 s capture block, both channels:\n");
     if (fft > 0)
