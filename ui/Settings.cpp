@@ -168,6 +168,8 @@ QStringList TForm1::BuildSettingsLines()
                         line(QStringLiteral("LEFT"));
                     if (c2 && controls::isChecked(c2))
                         line(QStringLiteral("RIGHT"));
+                } else if (k == "F_TONE_MIN=" || k == "F_TONE_MAX=") {
+                    line(QString::number(controls::number(c)));
                 } else if (k == "TXDELAY=") {
                     line(QString::number(TxDelayMs));
                 } else if (k == "RXDELAY=") {

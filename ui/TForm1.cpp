@@ -252,6 +252,7 @@ void TForm1::buildControls()
     buildLptControls();
     buildTcpServerControls();
     buildStartupControls();
+    buildToneControls();
     ShowActivityState(1);
     resize(620, 500);
 }

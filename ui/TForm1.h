@@ -282,9 +282,73 @@ public:
     // ---------------------------------------------------------------- analysis and detectors
     // Analyses one channel's block: sets ToneDetected and DtmfKeyInBlock.
     void AnalyseBlock(const std::array<std::int8_t, 4410>& samples);
+
+    // Read and enabled by the tone option; the ping option writes its caption.
+    QLabel* LabelEtatPing = nullptr;
+
+    // Last valid tone frequency typed, and the calibrations of the tone and DTMF frequencies.
     QString ToneFrequencyText = QStringLiteral("1750");
     double ToneCalibration = 1.0;
     double DtmfCalibration = 1.0;
+    // Opening-tone state per channel; burst times are monotonic milliseconds.
+    bool CtcssPrevLeft = false;
+    bool CtcssPrevRight = false;
+    bool BurstOnLeft = false;
+    bool BurstOnRight = false;
+    std::int64_t BurstStartLeft = 0;
+    std::int64_t BurstStartRight = 0;
+    std::int64_t BurstEndLeft = 0;
+    std::int64_t BurstEndRight = 0;
+    std::uint8_t SelectorBeforeBurst = 0;
+
+    // The opening-tone rule of one channel after its analysis (or without one): the sub-audible
+    // rule below 300 Hz, the burst rule from 300 Hz. It keeps or clears the channel's bit.
+    void OpeningToneRule(bool left, bool analysed);
+    void SubAudibleRule(bool left, bool analysed);
+    void BurstRule(bool left);
+    // Two different keys on the two channels: DtmfKeyInBlock and left both become empty.
+    void DropConflictingDtmfKeys(QString& left);
+    // With a DTMF box ticked: the block's key from both answers goes to CollectDtmfKey.
+    void CollectBlockDtmfKey(const QString& left);
+
+    QFrame* PanelTone = nullptr;
+    QLabel* PanelToneTitre = nullptr;
+    QAction* MenuTone = nullptr;
+    QLabel* LabelToneFrequency = nullptr;
+    QLineEdit* EditToneFrequency = nullptr;
+    UpDown* UpDownToneFrequency = nullptr;
+    QLabel* PanelSubAudible = nullptr;
+    QLabel* LabelJitter = nullptr;
+    class QSpinBox* SpinEditJitter = nullptr;
+    QLabel* LabelSNRatio = nullptr;
+    QLineEdit* EditSNRatio = nullptr;
+    UpDown* UpDownSNRatio = nullptr;
+    QSpinBox* SpinEditCorrection = nullptr;
+    QLabel* LabelDTMFJitter = nullptr;
+    QSpinBox* SpinEditJitterDTMF = nullptr;
+    QLabel* LabelDTMFSNRatio = nullptr;
+    QLineEdit* EditDTMFSNRatio = nullptr;
+    UpDown* UpDownDTMFSNRatio = nullptr;
+    QSpinBox* SpinEditDTMFCorrection = nullptr;
+    QLabel* LabelMinTone = nullptr;
+    QLineEdit* EditMinTone = nullptr;
+    UpDown* UpDownMinTone = nullptr;
+    QLabel* LabelMaxTone = nullptr;
+    QLineEdit* EditMaxTone = nullptr;
+    UpDown* UpDownMaxTone = nullptr;
+    QPushButton* BitBtnOKTone = nullptr;
+    QLabel* LabelEtatTone = nullptr;
+    QLabel* PanelCTCSS = nullptr;
+
+    void buildToneControls();
+    void MenuToneClick();
+    void EditToneFrequencyChange();
+    void BitBtnOKToneClick();
+    void UpDownMinToneClick();
+    void UpDownMaxToneClick();
+    void SpinEditCorrectionChange();
+    void SpinEditDTMFCorrectionChange();
+    void CheckBoxToneClick();
 
     // ---------------------------------------------------------------- capture block handler
     std::array<std::int8_t, 4410> AnalysisLeft{};
@@ -613,6 +677,9 @@ public:
 
     // ---------------------------------------------------------------- DTMF commands
     void CollectDtmfKey(const QString& key);
+    // DTMF decoding on the left and the right channel.
+    QCheckBox* CheckBoxDTMF = nullptr;
+    QCheckBox* CheckBoxDTMFDroit = nullptr;
 
     // ---------------------------------------------------------------- beacons
     void BaliseAJouer();
