@@ -425,3 +425,27 @@ TEST(TcpLineServerOrder, StoppingInsideAHandlerEndsEveryClientOnce)
     EXPECT_FALSE(server.listening());
     EXPECT_EQ(server.clientCount(), 0);
 }
+
+TEST_F(LineServer, KeyingOverTcpTellsEveryClient)
+{
+    QTcpSocket& a = connectClient();
+    QTcpSocket& b = connectClient();
+    ASSERT_EQ(nextLine(a), "Connected to UNIFREQ V2.5.4\r\n");
+    ASSERT_EQ(nextLine(b), "Connected to UNIFREQ V2.5.4\r\n");
+    form.TxDelayMs = 10;
+    form.RxDelayMs = 10;
+    form.CheckBoxPTTSleft->setChecked(true);
+    form.CheckBoxPTTSright->setChecked(true);
+    form.ButtonTXONClick();
+    for (QTcpSocket* c : {&a, &b}) {
+        EXPECT_EQ(nextLine(*c), "TRANSMIT_L\r\n");
+        EXPECT_EQ(nextLine(*c), "TRANSMIT_R\r\n");
+    }
+    EXPECT_TRUE(form.ServerPttOn);
+    form.ButtonTXOFFClick();
+    for (QTcpSocket* c : {&a, &b}) {
+        EXPECT_EQ(nextLine(*c), "RECEIVE_L\r\n");
+        EXPECT_EQ(nextLine(*c), "RECEIVE_R\r\n");
+    }
+    EXPECT_FALSE(form.ServerPttOn);
+}
