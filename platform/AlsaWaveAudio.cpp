@@ -416,8 +416,13 @@ private:
     Steady::time_point idleSince_{};
 };
 
+// ALSA prints every failed lookup of its configuration (a machine without a card has many);
+// failures reach the operator through the result codes instead.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 class AlsaWaveAudio final : public WaveAudio {
 public:
+    AlsaWaveAudio() { snd_lib_error_set_handler(quietAlsa); }
     int inputCount() override { inputs_ = listPcms(true); return static_cast<int>(inputs_.size()); }
     int outputCount() override { outputs_ = listPcms(false); return static_cast<int>(outputs_.size()); }
     int inputName(int index, std::string& name) override { return nameOf(inputs_, true, index, name); }
