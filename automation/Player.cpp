@@ -206,12 +206,11 @@ void TForm1::ButtonPlayWaveClick()
         platform::DelayWithMessages(0);
         platform::DelayWithMessages(TxDelayMs);
         FileToPlay = file;
-        // A stop or a change of sound card during the wait took the output or the blocks away.
-        if (!FileWaveOut || PlayBlocks[0].size() < kPlayBlockBytes
-            || PlayBlocks[1].size() < kPlayBlockBytes) {
-            AbandonPlayStart(true);
-            return;
-        }
+    }
+    // A stop or a change of sound card during the wait may have taken the output or the blocks.
+    if (!FileWaveOut || PlayBlocks[0].size() < kPlayBlockBytes || PlayBlocks[1].size() < kPlayBlockBytes) {
+        AbandonPlayStart(keyed);
+        return;
     }
 
     PlayPosition = 0;
