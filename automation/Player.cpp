@@ -50,6 +50,7 @@ void TForm1::buildPlayerControls()
     };
 
     button(ButtonPlayWave, "ButtonPlayWave", "Play Wave fictif");
+    ButtonPlayWave->hide();
     connect(ButtonPlayWave, &QPushButton::clicked, this, [this] { ButtonPlayWaveClick(); });
 
     // Controls of other concerns that the player reads; their owners place and fill them.
