@@ -253,6 +253,7 @@ void TForm1::buildControls()
     buildTcpServerControls();
     buildStartupControls();
     buildToneControls();
+    buildPlayerControls();
     ShowActivityState(1);
     resize(620, 500);
 }

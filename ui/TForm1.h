@@ -496,7 +496,6 @@ public:
     platform::Timer TimerTXMaxi{900000};
     QPushButton* ButtonTXON = nullptr;        // hidden
     QPushButton* ButtonTXOFF = nullptr;       // hidden
-    QListWidget* ListBoxPort = nullptr;
     QPushButton* ButtonOKCOM = nullptr;
     QLabel* LabelEtatCom = nullptr;
     QLabel* LabelCountTx = nullptr;
@@ -519,6 +518,7 @@ public:
     QRadioButton* RadioButtonRTS = nullptr;
     QCheckBox* CheckBoxDTRactiveLow = nullptr;
     QCheckBox* CheckBoxRTSactiveLow = nullptr;
+    class QListWidget* ListBoxPort = nullptr;  // item 0: no port
     QCheckBox* CheckBoxPTTSleft = nullptr;
     QCheckBox* CheckBoxPTTSright = nullptr;
     QCheckBox* CheckBoxPTTLPTleft = nullptr;
@@ -671,9 +671,48 @@ public:
     int ProgressTicks = 0;
 
     // ---------------------------------------------------------------- wave-file player
+    QPushButton* ButtonPlayWave = nullptr;  // hidden
+    // Play-now buttons of the messages; each hint holds the button's file.
+    QPushButton* ButtonK = nullptr;
+    QPushButton* ButtonH = nullptr;
+    QPushButton* ButtonH2 = nullptr;
+    QPushButton* ButtonG = nullptr;
+    QPushButton* ButtonG2 = nullptr;
+    QPushButton* ButtonS = nullptr;
+    QPushButton* ButtonM = nullptr;
+    QPushButton* ButtonUM = nullptr;
+    QCheckBox* CheckBoxACK = nullptr;
+    // The file whose data WaveFileData holds; a request for exactly this path reads no file.
+    QString LoadedWavePath;
+    int LoadedWaveLength = 0;
+    platform::WaveFormat FileWaveFormat;
+
+    void buildPlayerControls();
     void ButtonPlayWaveClick();
     void PlayMessage(int n);
-    QString LoadedWavePath;
+    void PlayFileNow();
+    void PlayFileNowResetChannel();
+    void PlayAckDtmf();
+    void PlayPing();
+    // Stops capture, keys and waits the delay, then plays message n; `mark` is set meanwhile.
+    // The acknowledgement, the refusal and the ping go through here.
+    void PlayReplyMessage(int n, bool& mark);
+    // Plays while capture records, on the transmitters that the images show keyed.
+    void PlayFollowingTransmitter();
+    // Copies the next bytes of the loaded data into the block; the count, 0 when none remain.
+    int FillPlayBlock(std::vector<std::uint8_t>& block);
+    // For the output-block handler while FilePlaying: queues the returned block again with the
+    // next data (nothing when none remain) ...
+    void RefillPlayBlock(platform::WaveBuffer* header);
+    // ... and, after the last block, unprepares, resets and closes the file output, waits 50 ms
+    // and clears FilePlaying.
+    void CloseFilePlay();
+    // The player's own steps.
+    bool LoadWaveFile(const QString& file);
+    bool PlayMustKey(const QString& file) const;
+    bool AnyKeyingPathReleased() const;
+    void AbandonPlayStart(bool keyed);
+    void ResumeCaptureAfterFailedPlay();
 
     // ---------------------------------------------------------------- DTMF commands
     void CollectDtmfKey(const QString& key);
@@ -686,6 +725,11 @@ public:
     void ComboBoxPeriodeBaliseChange();
     platform::Timer TimerBalise;
     platform::Timer TimerInactivityStop;
+    QLineEdit* EditBaliseFichier = nullptr;
+    QLineEdit* EditBalise2Fichier = nullptr;
+    QLineEdit* EditBaliseBisFichier = nullptr;
+    QPushButton* ButtonB = nullptr;   // hint: the main beacon's file
+    QPushButton* ButtonB2 = nullptr;  // hint: the secondary beacon's file
 
     // ---------------------------------------------------------------- TCP/IP line server
     // Writes one line to every connected client; nothing without clients.
