@@ -117,11 +117,13 @@ private:
             tl_ = Timeline{now, 0, tl_.rate};
         fillStartBytes_ = tl_.bytes;
         const auto due = tl_.at(tl_.bytes + queue_.front()->bufferLength);
-        fillId_ = clock().callAfter(due - now, [this] {
+        fillId_ = clock().callAfter(due - now, [this, alive = std::weak_ptr<bool>(alive_)] {
             fillId_ = 0;
             tl_.bytes += queue_.front()->bufferLength;
             giveBack(queue_.front()->bufferLength, /*direct=*/true);
-            schedule();
+            // The owner may have closed and destroyed the device from its block handler.
+            if (alive.lock())
+                schedule();
         });
     }
     // The buffer being filled goes back with what the card heard so far.

@@ -248,6 +248,7 @@ void TForm1::buildControls()
         p->setFrameShadow(QFrame::Sunken);
         root->addWidget(p);
     }
+    buildOverControls();
     ShowActivityState(1);
     resize(620, 500);
 }

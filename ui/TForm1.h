@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QString>
 #include <QToolButton>
 #include <array>
@@ -272,6 +273,17 @@ public:
     // ---------------------------------------------------------------- analysis and detectors
     // Analyses one channel's block: sets ToneDetected and DtmfKeyInBlock.
     void AnalyseBlock(const std::array<std::int8_t, 4410>& samples);
+    // Opening-tone rules applied to one channel's bit of ChannelSelector (2 left, 1 right).
+    void SubAudibleRule(std::uint8_t bit);
+    void BurstRule(std::uint8_t bit);
+    bool CtcssPrevLeft = false;
+    bool CtcssPrevRight = false;
+    bool BurstOnLeft = false;
+    bool BurstOnRight = false;
+    QCheckBox* CheckBoxDTMF = nullptr;
+    QCheckBox* CheckBoxDTMFDroit = nullptr;
+    UpDown* UpDownToneFrequency = nullptr;
+    QLabel* PanelCTCSS = nullptr;
 
     // ---------------------------------------------------------------- capture block handler
     std::array<std::int8_t, 4410> AnalysisLeft{};
@@ -279,26 +291,83 @@ public:
     void MMWimData(platform::WaveBuffer* block);
     // Steps after the block is queued again: mute input, branches and the tail.
     void CaptureBlockSteps();
+    QProgressBar* ProgressBarLeft = nullptr;
+    QProgressBar* ProgressBarRight = nullptr;
 
     // ---------------------------------------------------------------- signal sources and mute input
+    // Reads the chosen source into ChannelSelector (and RadioSourceChannels); duringOver applies
+    // the mixed-mode masks. A source that cannot be read leaves ChannelSelector as it was.
+    void ReadSignalSource(bool duringOver);
+    // The channel's peak reaches its squelch slider (left or right).
+    bool LevelReachesSlider(bool left) const;
+    void MuteInputStep();
+    std::uint8_t RadioSourceChannels = 0;
+    QAction* MenuDetectionRadio = nullptr;
 
     // ---------------------------------------------------------------- over detection and start
+    int ProgressTicks = 0;
+    // The open-repeater step of the capture block handler.
+    void OverStep();
+    void OverStart();
+    // The per-block channel decision; returns the left DTMF answer of the block.
+    QString OverChannelDecision(bool duringOver);
+    void OverIdentStep();
+    QProgressBar* GaugeRecord = nullptr;
+    QLabel* LabelDureeRecord = nullptr;
+    QCheckBox* CheckBoxStandByOffTRSP = nullptr;
+    QAction* MenuFullRecord = nullptr;
 
     // ---------------------------------------------------------------- end of an over
     void ButtonStopRecordClick();
     // What the stop does after the device is closed (replay length, end-of-over step).
     void StopRecordAfterClose();
+    void ButtonArretEnregistrerClick();
     void EditDureeRecordChange();
+    void EditDelaiRecordChange();
+    void UpDownDelaiRecordClick();
     void TimerRecordTimer();
+    void TimerSquelchTimer();
+    void MenuTroncatureClick(int n);
+    void MenuFullRecordClick();
+    enum class OverEndSite { AfterStop, OverEnd, AfterReplay };
+    // Beacon, courtesy message or release at the end of an over; true when something plays.
+    bool EndOfOverStep(OverEndSite site);
+    void OverEndRelease();
+    // TimerRPT restarted, with the ping loop when it is on.
+    void RestartClosingDelay();
+    bool OverEndedAfterWait = false;
+    double ReplayRate = 1.0;
+    int ReplaySeconds = 0;
+    int TruncateMs = 0;
+    bool EndedBySquelch = false;
+    int RecordLengthMs = 30000;
+    bool WaitReplay = false;
+    int StopPressCount = 0;
+    std::array<QAction*, 11> MenuTroncature{};
+    QMenu* MenuTroncatureGroup = nullptr;
 
     // ---------------------------------------------------------------- repeater state and modes
     void OpenRepeater();
     void TimerRPTTimer();
+    void buildRepeaterControls();
+    void SpeedButtonAutoClick();
+    QLabel* ImageRPTOut = nullptr;
+    QAction* MenuUnifreqReplay = nullptr;
+    QAction* MenuUnifreqWait = nullptr;
+    QAction* MenuDuplexTransponder = nullptr;
+    QAction* MenuDuplexRepeater = nullptr;
+    QMenu* MenuDuplexRepeTrans = nullptr;
+    QAction* MenuPriorite = nullptr;
 
     // ---------------------------------------------------------------- keying and the serial port
     void ButtonTXONClick();
     void ButtonTXOFFClick();
     void MenuComNoneClick();
+    class QListWidget* ListBoxPort = nullptr;
+    QCheckBox* CheckBoxPTTSleft = nullptr;
+    QCheckBox* CheckBoxPTTSright = nullptr;
+    QCheckBox* CheckBoxPTTLPTleft = nullptr;
+    QCheckBox* CheckBoxPTTLPTright = nullptr;
 
     // ---------------------------------------------------------------- saving a recording
 
@@ -309,20 +378,87 @@ public:
     // ---------------------------------------------------------------- replay and output blocks
     std::unique_ptr<platform::WaveOutDevice> ReplayWaveOut;
     void ButtonStopRelectureClick();
+    void ButtonStartRelectureClick();
+    int FillReplayBlock(std::uint8_t* block);
+    void MMWomOpen();
+    void MMWomDone(platform::WaveOutDevice* dev, platform::WaveBuffer* header);
+    void TimerProgressTimer();
+    void EditNiveauSonoreChange();
+    void buildOverControls();
+    // Every open output device: unprepares both headers, resets and closes.
+    void CloseOutputDevice(std::unique_ptr<platform::WaveOutDevice>& dev);
+    void KeepAliveFromPlay();
+    bool KeyingPathNotKeyed() const;
+    void ReplayStartFailed();
+    void ReleaseAndListen();
+    int ReplayLevel = 0;
+    bool HeaderPlaying = false;
+    int ReplayStops = 0;
+    QProgressBar* GaugeLecture = nullptr;
+    UpDown* UpDownNiveauSonore = nullptr;
+    QLineEdit* EditNiveauSonore = nullptr;
+    QCheckBox* CheckBoxEnTete = nullptr;
 
     // ---------------------------------------------------------------- wave-file player
     void ButtonPlayWaveClick();
     void PlayMessage(int n);
+    // Copies up to one play block of the loaded wave data from PlayPosition; the byte count.
+    int FillPlayBlock(std::uint8_t* block);
 
     // ---------------------------------------------------------------- DTMF commands
     void CollectDtmfKey(const QString& key);
 
+    // ---------------------------------------------------------------- station messages
+    QCheckBox* CheckBoxTransmettre = nullptr;
+    QLineEdit* EditFichierTransmettre = nullptr;
+    QCheckBox* CheckBoxTransmettreBIS = nullptr;
+    QSpinBox* SpinEditAntiBouclage = nullptr;
+    QCheckBox* CheckBoxStandby = nullptr;
+    QLineEdit* EditStandbyFichier = nullptr;
+
+    // ---------------------------------------------------------------- identification and ping
+    QCheckBox* CheckBoxIdent = nullptr;
+    QSpinBox* SpinEditPeriodIdent = nullptr;
+    platform::Timer TimerIdent;
+
+    // ---------------------------------------------------------------- read-out
+    void ButtonPlaySignalClick();
+    QCheckBox* CheckBoxSignal = nullptr;
+
+    // ---------------------------------------------------------------- hour announcements and clock program
+    void StartHourBeaconDirect();
+    void StartClockProgramDirect();
+
+    // ---------------------------------------------------------------- sequences
+    // Compares the schedules of sequences 1 to 9 with the time of day.
+    void CheckSequenceSchedules();
+
     // ---------------------------------------------------------------- beacons
-    void BaliseAJouer();
+    // The main beacon file to play now.
+    QString BaliseAJouer();
+    QCheckBox* CheckBoxBalise = nullptr;
+    QCheckBox* CheckBoxBalise2 = nullptr;
+    QCheckBox* CheckBoxBaliseRelais = nullptr;
+    QCheckBox* CheckBoxB2Forcer = nullptr;
+    QCheckBox* CheckBoxBaliseRepeteur = nullptr;
+    QCheckBox* CheckBoxInactivityStop = nullptr;
+    QSpinBox* SpinEditInactivityStop = nullptr;
+    QSpinBox* SpinEditRecurrenceBalise2 = nullptr;
+    QRadioButton* RadioButtonB2Bh = nullptr;
+    QRadioButton* RadioButtonHORAK = nullptr;
+    QRadioButton* RadioButtonB2Wave = nullptr;
+    QLineEdit* EditBaliseFichier = nullptr;
+    QLineEdit* EditBalise2Fichier = nullptr;
+    QLineEdit* EditBaliseBisFichier = nullptr;
+    QLineEdit* EditPeriodeBalise = nullptr;
+    QLabel* LabelEtatBalise = nullptr;
+    platform::Timer TimerInactivityStop;
 
     // ---------------------------------------------------------------- TCP/IP line server
     // Writes one line to every connected client; nothing without clients.
     void SendLineToClients(const QString& line);
+    void MenuTCPIPSignalLClick();
+    void MenuTCPIPSignalRClick();
 
     // ---------------------------------------------------------------- start-up and shutdown
     void FormActivate();

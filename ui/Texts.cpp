@@ -20,6 +20,8 @@ const Entry kTexts[] = {
     {"AddBuffer2", " Add Buffer 2 ", ""},
     {"AddBuffer3", " Add Buffer 3 ", ""},
     {"StartReading", " Start reading ", ""},
+    {"HeaderOutPreparation", " Header Out Preparation ", ""},
+    {"WaveOutWrite", " Wave Out Write ", ""},
     {"ReturnToManual", "Return to Manual before changing mode", ""},
     {"State1", "Simply monitoring signals", ""},
     {"State2", "Waiting for signals to record", ""},

@@ -1,5 +1,0 @@
-// Stand-in until its own unit is built.
-#include "ui/TForm1.h"
-
-void TForm1::waveOutOpened(platform::WaveOutDevice*) {}
-void TForm1::waveOutDone(platform::WaveOutDevice*, platform::WaveBuffer*) {}

@@ -1,0 +1,294 @@
+// Whole overs on the virtual card and clock: record, end, replay, and back to capture.
+#include "tests/core/OverFixture.h"
+
+#include <QListWidget>
+
+namespace {
+
+std::vector<std::uint8_t> concat(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<std::uint32_t> blockSizes(const platform::VirtualWaveAudio& card)
+{
+    std::vector<std::uint32_t> sizes;
+    for (const auto& w : card.played)
+        sizes.push_back(static_cast<std::uint32_t>(w.bytes.size()));
+    return sizes;
+}
+
+} // namespace
+
+TEST_F(OverFixture, SingleFrequencyOverEndsBySilenceAndReplaysScaled)
+{
+    form->CheckBoxPTTSleft->setChecked(true);  // a keying path to key: the replay waits the TX delay
+    form->UpDownNiveauSonore->setPosition(-6);
+    ASSERT_EQ(form->ReplayLevel, 2);
+    setAutoOn();
+    ASSERT_EQ(form->ActivityState, 2);
+    ASSERT_FALSE(form->MonitorOnly);
+
+    const auto voice = speech(15);
+    card->feed(silence(5));
+    card->feed(voice);
+    blocks(5, 0);
+    EXPECT_EQ(form->RecordedBytes, 0) << "quiet blocks are not kept";
+    EXPECT_TRUE(form->ImageRecordOn->isHidden());
+
+    blocks(15, 2);  // blocks at 1200 .. 4000 ms
+    EXPECT_FALSE(form->ImageRecordOn->isHidden());
+    EXPECT_EQ(form->ActivityState, 3);
+    EXPECT_TRUE(form->TimerRecord.running());
+    EXPECT_EQ(form->TimerRecord.interval(), 30000);
+    EXPECT_EQ(form->RecordedBytes, 15 * kCaptureBlockBytes);
+    EXPECT_TRUE(card->played.empty()) << "a single-frequency over is not relayed while it runs";
+
+    // Silence from 4200 ms: the squelch timer (1 s) ends the over at 5200 ms, after five more blocks.
+    blocks(5, 0);
+    EXPECT_TRUE(card->played.empty());
+    blocks(1, 0);
+    EXPECT_EQ(form->RecordingLength, 20 * kCaptureBlockBytes);
+    // The tail cut is the silence delay less 100 ms: 0.9 s.
+    const int expectedLength = 20 * kCaptureBlockBytes - 79380;
+    EXPECT_EQ(form->ReplayLength, expectedLength);
+    EXPECT_EQ(form->EditDureeRelecture->text(), QStringLiteral("3"));
+    EXPECT_EQ(form->ActivityState, 4);
+    EXPECT_FALSE(card->inputOpen()) << "capture never runs while the replay plays";
+
+    clock->advance(4000);
+    ASSERT_EQ(blockSizes(*card), (std::vector<std::uint32_t>{88200, 88200, 88200, 8820}));
+    EXPECT_EQ(card->played[0].atMs, 5200 + 300) << "the replay starts after the transmitter delay";
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(card->played[static_cast<std::size_t>(i)].atMs, 5500 + 1000 * i);
+    auto expected = concat(voice, std::vector<std::uint8_t>(static_cast<std::size_t>(expectedLength) - voice.size(), 128));
+    EXPECT_EQ(card->playedBytes(), scaled(expected, 2));
+    EXPECT_EQ(card->lastOutputFormat.avgBytesPerSec, 88200u);
+
+    // Back to capture, ready to record the next over.
+    EXPECT_FALSE(card->outputOpen());
+    EXPECT_TRUE(card->inputOpen());
+    EXPECT_EQ(form->AudioMode, AudioCapturing);
+    EXPECT_FALSE(form->MonitorOnly);
+    EXPECT_EQ(form->ActivityState, 2);
+    EXPECT_EQ(form->RecordedBytes, 0);
+    card->feed(speech(1, 5));
+    blocks(1, 2);
+    EXPECT_FALSE(form->ImageRecordOn->isHidden()) << "the next over starts";
+}
+
+TEST_F(OverFixture, OverEndedByItsLengthReplaysTheWholeRecordLessTruncation)
+{
+    setAutoOn();
+    form->UpDownDureeRecord->setPosition(10);
+    ASSERT_EQ(form->TimerRecord.interval(), 10000);
+    form->MenuTroncatureClick(3);
+    ASSERT_TRUE(form->MenuTroncature[3]->isChecked());
+
+    const auto voice = speech(60);
+    card->feed(voice);
+    blocks(51, 2);  // the over starts at 200 ms; its record length ends it at 10200 ms
+    EXPECT_EQ(form->RecordingLength, 10 * kBytesPerSecond);
+    EXPECT_DOUBLE_EQ(form->ReplayRate, 1.0);
+    EXPECT_EQ(form->ReplayLength, 10 * kBytesPerSecond - 26460);
+    EXPECT_EQ(form->EditDureeRelecture->text(), QStringLiteral("10"));
+
+    clock->advance(11000);
+    ASSERT_EQ(card->played.size(), 10u);
+    EXPECT_EQ(card->played[0].atMs, 10200) << "no keying path: no transmitter delay";
+    EXPECT_EQ(card->playedBytes(), std::vector<std::uint8_t>(voice.begin(), voice.begin() + 10 * kBytesPerSecond - 26460));
+    EXPECT_EQ(form->AudioMode, AudioCapturing);
+}
+
+TEST_F(OverFixture, WaitingForAFreeChannelReplaysOnlyAfterSilenceAndCutsNoSpeech)
+{
+    form->MenuUnifreqReplay->setChecked(false);
+    form->MenuUnifreqWait->setChecked(true);
+    setAutoOn();
+    form->UpDownDureeRecord->setPosition(10);
+
+    const auto voice = speech(70);
+    card->feed(voice);
+    blocks(51, 2);  // the record length ends at 10200 ms while the channel is still active
+    EXPECT_TRUE(form->WaitingFreeChannel);
+    EXPECT_EQ(form->ActivityState, 9);
+    EXPECT_TRUE(card->played.empty());
+    EXPECT_EQ(form->AudioMode, AudioCapturing);
+
+    blocks(19, 2);  // the channel stays busy
+    EXPECT_EQ(form->RecordedBytes, 10 * kBytesPerSecond) << "nothing is appended while waiting";
+    EXPECT_TRUE(card->played.empty());
+
+    blocks(5, 0);
+    EXPECT_TRUE(card->played.empty()) << "the channel must be quiet for the whole silence delay";
+    blocks(1, 0);
+    EXPECT_FALSE(form->WaitingFreeChannel);
+    EXPECT_EQ(form->ReplayLength, 10 * kBytesPerSecond) << "the silence was not recorded: nothing to cut";
+    clock->advance(11000);
+    EXPECT_EQ(card->playedBytes(), std::vector<std::uint8_t>(voice.begin(), voice.begin() + 10 * kBytesPerSecond));
+    EXPECT_EQ(form->AudioMode, AudioCapturing);
+    EXPECT_EQ(form->ActivityState, 2);
+}
+
+TEST_F(OverFixture, DuplexOverRecordsNothingAndEndsWithTheCourtesyMessageOncePerLoop)
+{
+    form->MenuUnifreq->setChecked(false);
+    form->MenuUnifreqReplay->setChecked(false);
+    form->MenuDuplex->setChecked(true);
+    form->MenuDuplexTransponder->setChecked(true);
+    form->CheckBoxTransmettre->setChecked(true);
+    form->EditFichierTransmettre->setText(QStringLiteral("k.wav"));
+    form->SpinEditAntiBouclage->setValue(10);
+    setAutoOn();
+
+    card->feed(speech(5));
+    blocks(5, 1);
+    EXPECT_FALSE(form->ImageRecordOn->isHidden());
+    EXPECT_EQ(form->ActivityState, 3);
+    EXPECT_EQ(form->RecordedBytes, 0) << "a duplex over is relayed by the radios, not recorded";
+    EXPECT_FALSE(form->TimerRecord.running()) << "no time-out option: no record timer";
+    EXPECT_FALSE(form->LabelDureeRecord->isEnabled());
+    EXPECT_EQ(form->SavedChannelSelector, 1);
+
+    blocks(6, 0);  // squelch after 1 s: the courtesy message stops capture to play
+    EXPECT_TRUE(form->ImageRecordOn->isHidden());
+    EXPECT_EQ(form->FileToPlay, QStringLiteral("k.wav"));
+    EXPECT_FALSE(card->inputOpen());
+    EXPECT_EQ(form->ChannelSelector, 1) << "K goes out on the over's side";
+
+    // The play's end restarts capture; a second over 3 s later gets no K.
+    form->FileToPlay.clear();
+    form->ButtonStartRecordClick();
+    clock->runDue();
+    blocks(3, 1);
+    blocks(6, 0);
+    EXPECT_TRUE(form->FileToPlay.isEmpty());
+    EXPECT_TRUE(card->inputOpen()) << "without K the over ends with capture going on";
+    EXPECT_EQ(form->ActivityState, 2);
+
+    // More than K_LOOP seconds after the last attempt, K plays again.
+    blocks(55, 0);
+    blocks(2, 2);
+    blocks(6, 0);
+    EXPECT_EQ(form->FileToPlay, QStringLiteral("k.wav"));
+    EXPECT_EQ(form->ChannelSelector, 2);
+}
+
+TEST_F(OverFixture, ReplayThatCannotStartReleasesAndRestartsCapture)
+{
+    struct Case {
+        const char* call;
+        int code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"openOutput", 2, "Err 2 : " " UNIFREQ cannot open the Sound card "},
+        {"prepareOut", 11, "Err 11 : " " Header Out Preparation "},
+        {"write", 5, "Err 5 : " " Wave Out Write "},
+    };
+    setAutoOn();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        card->failOnce[c.call] = c.code;
+        card->feed(speech(5));
+        blocks(5, 2);
+        blocks(6, 0);
+        clock->advance(1000);
+        EXPECT_EQ(form->PanelLastError->text(), QString::fromLatin1(c.text));
+        EXPECT_FALSE(card->outputOpen());
+        EXPECT_EQ(form->AudioMode, AudioCapturing);
+        EXPECT_FALSE(form->MonitorOnly);
+        EXPECT_FALSE(form->KeyingForReplay);
+        EXPECT_FALSE(form->ImageLectureOff->isHidden());
+    }
+    EXPECT_TRUE(card->played.empty());
+}
+
+TEST_F(OverFixture, ManualReplayStopsListeningPlaysInBlocksAndListensAgain)
+{
+    for (int i = 0; i < 100000; ++i)
+        form->RecordBuffer[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i % 251);
+    form->ReplayLength = 100000;
+
+    // While capture is ready to record, RELIRE does nothing.
+    form->ButtonEnregistrerClick();
+    clock->runDue();
+    form->ButtonStartRelecture->click();
+    clock->advance(200);
+    EXPECT_TRUE(card->played.empty());
+
+    form->ButtonMonitorClick();
+    clock->runDue();
+    ASSERT_TRUE(form->MonitorOnly);
+    form->KeepAliveTicks = 298;
+    form->ButtonStartRelecture->click();
+    EXPECT_FALSE(card->inputOpen());
+    clock->advance(1150);  // both blocks back, no capture block yet
+    EXPECT_EQ(blockSizes(*card), (std::vector<std::uint32_t>{88200, 11800}));
+    EXPECT_EQ(card->playedBytes(), recording(0, 100000));
+    EXPECT_EQ(form->KeepAliveTicks, 5) << "each returned block counts five capture blocks, wrapping past 300";
+    clock->runDue();
+    EXPECT_TRUE(form->MonitorOnly);
+    EXPECT_EQ(form->ActivityState, 1);
+    EXPECT_TRUE(card->inputOpen());
+}
+
+TEST_F(OverFixture, StopDuringAReplayReturnsToListeningWithoutEndOfOver)
+{
+    for (int i = 0; i < 5 * kBytesPerSecond; ++i)
+        form->RecordBuffer[static_cast<std::size_t>(i)] = 200;
+    form->ReplayLength = 5 * kBytesPerSecond;
+    form->ButtonStartRelecture->click();
+    clock->advance(1500);
+    ASSERT_EQ(form->AudioMode, AudioPlaying);
+    form->ButtonStopRelecture->click();
+    clock->advance(100);
+    EXPECT_FALSE(card->outputOpen());
+    EXPECT_TRUE(card->inputOpen());
+    EXPECT_TRUE(form->MonitorOnly);
+    EXPECT_EQ(form->GaugeLecture->value(), 0);
+    EXPECT_EQ(card->played.size(), 2u);
+}
+
+TEST_F(OverFixture, ContinuousRecordingKeepsTheHeldRecordingAcrossQuietBlocks)
+{
+    form->RepeaterOpen = true;
+    form->MenuFullRecordClick();
+    ASSERT_TRUE(form->MenuFullRecord->isChecked());
+    form->ButtonStartRecord->click();
+    clock->runDue();
+
+    const auto first = speech(5, 1);
+    card->feed(first);
+    blocks(5, 2);
+    blocks(12, 0);  // the over ends, listening resumes, and recording restarts behind it
+    ASSERT_TRUE(form->ContinuousResume);
+    const int held = 10 * kCaptureBlockBytes;  // five blocks of speech and the silence delay
+    EXPECT_EQ(form->RecordingLength, held);
+    EXPECT_FALSE(form->MonitorOnly);
+    EXPECT_EQ(recording(0, static_cast<int>(first.size())), first) << "quiet blocks never overwrite the recording held";
+
+    const auto second = speech(5, 2);
+    card->feed(second);
+    blocks(5, 2);
+    blocks(6, 0);
+    EXPECT_EQ(recording(0, static_cast<int>(first.size())), first);
+    EXPECT_EQ(recording(held, static_cast<int>(second.size())), second) << "the second over follows the first";
+    EXPECT_EQ(form->RecordingLength, 2 * held);
+
+    // One STOP keeps the recording for the next over; a second one starts afresh.
+    form->ButtonStopRecord->click();
+    EXPECT_TRUE(form->ContinuousResume);
+    form->ButtonStopRecord->click();
+    EXPECT_FALSE(form->ContinuousResume);
+}
+
+TEST_F(OverFixture, AMinuteOfCaptureSendsOneKeepAliveTick)
+{
+    blocks(300, 0);
+    EXPECT_EQ(form->KeepAliveTicks, 300);
+    blocks(1, 0);
+    EXPECT_EQ(form->KeepAliveTicks, 0);
+    EXPECT_EQ(form->ProgressBarLeft->value(), 0);
+}
