@@ -172,4 +172,6 @@ void TForm1::buildOverControls()
     TimerSquelch.onTimer = [this] { TimerSquelchTimer(); };
     TimerProgress.onTimer = [this] { TimerProgressTimer(); };
     TimerRPT.onTimer = [this] { TimerRPTTimer(); };
+
+    buildSaveControls();
 }

@@ -298,6 +298,8 @@ public:
     // Reads the chosen source into ChannelSelector (and RadioSourceChannels); duringOver applies
     // the mixed-mode masks. A source that cannot be read leaves ChannelSelector as it was.
     void ReadSignalSource(bool duringOver);
+    class QSlider* TrackBarLeft = nullptr;
+    class QSlider* TrackBarRight = nullptr;
     // The channel's peak reaches its squelch slider (left or right).
     bool LevelReachesSlider(bool left) const;
     void MuteInputStep();
@@ -351,6 +353,39 @@ public:
     void TimerRPTTimer();
     void buildRepeaterControls();
     void SpeedButtonAutoClick();
+    void MenuAutoClick();
+    void TimerWaitOutTimer();
+    void EditDelaiFermetureChange();
+    void SpinEditWaitOutChange();
+    void MenuUnifreqReplayClick();
+    void MenuUnifreqWaitClick();
+    void MenuDuplexTransponderClick();
+    void MenuDuplexRepeaterClick();
+    void MenuPrioriteGaucheClick();
+    void MenuprioriteDroitClick();
+    void MenuPrioriteClick();
+    void MenuTXSafeOFFClick();
+    void MenuTXSAFEONClick();
+    void MenuInhibGaucheClick();
+    void MenuInhibDroitClick();
+    void ImageRPTOutClick();
+    void ImageRPTOffClick();
+    void ImageRPTOnClick();
+    // Ticks one operating mode; false (with the refusal shown) across families in AUTO.
+    bool SelectMode(QAction* item, QAction* family, bool repeat, const char* modeLine);
+    void ShowRepeaterOpen(bool open);
+    QLabel* LabelCountRpt = nullptr;
+    QLabel* LabelMode_Unifreq_Duplex = nullptr;
+    QLabel* LabelTXmaxi = nullptr;
+    QLabel* ImageInhibGauche = nullptr;
+    QLabel* ImageInhibDroite = nullptr;
+    QSpinBox* SpinEditWaitOut = nullptr;
+    QCheckBox* CheckBoxEndTimerOut = nullptr;
+    QAction* MenuAuto = nullptr;
+    QAction* MenuTXSAFEON = nullptr;
+    QAction* MenuTXSafeOFF = nullptr;
+    QAction* MenuInhibGauche = nullptr;
+    QAction* MenuInhibDroit = nullptr;
     QLabel* ImageRPTOut = nullptr;
     QAction* MenuUnifreqReplay = nullptr;
     QAction* MenuUnifreqWait = nullptr;
@@ -363,6 +398,10 @@ public:
     void ButtonTXONClick();
     void ButtonTXOFFClick();
     void MenuComNoneClick();
+    enum class ComLine { DTR, RTS };
+    // Raises or lowers one line of the open serial port; nothing without a port.
+    void SetComLine(bool level, ComLine line);
+    platform::Timer TimerTXMaxi;
     class QListWidget* ListBoxPort = nullptr;
     QCheckBox* CheckBoxPTTSleft = nullptr;
     QCheckBox* CheckBoxPTTSright = nullptr;
@@ -370,6 +409,31 @@ public:
     QCheckBox* CheckBoxPTTLPTright = nullptr;
 
     // ---------------------------------------------------------------- saving a recording
+    void buildSaveControls();
+    void MenuSaveRecordClick();
+    void ComboBoxFrequenceChange();
+    void RadioButtonMono8LClick();
+    void RadioButtonMono8RClick();
+    void RadioButtonStereo8Click();
+    void GroupBoxTextRecordClick();
+    void BitBtnYesRecordClick();
+    void BitBtnNoRecordClick();
+    // The refusal text for a save now, or empty; writing tolerates a play in progress.
+    QString SaveRefusal(bool writing) const;
+    int SaveRateDivider = 1;
+    std::uint8_t SaveChannels = 2;
+    std::uint8_t SaveBits = 8;
+    int SaveDataBytes = 0;
+    QAction* MenuSaveRecord = nullptr;
+    QFrame* PanelSaveRecord = nullptr;
+    QLabel* LabelValeurTailleFichier = nullptr;
+    QComboBox* ComboBoxFrequence = nullptr;
+    class QGroupBox* GroupBoxTextRecord = nullptr;
+    QRadioButton* RadioButtonMono8L = nullptr;
+    QRadioButton* RadioButtonMono8R = nullptr;
+    QRadioButton* RadioButtonStereo8 = nullptr;
+    QPushButton* BitBtnYesRecord = nullptr;
+    QPushButton* BitBtnNoRecord = nullptr;
 
     // ---------------------------------------------------------------- parallel port
     void SpeedButtonBit0Click();
@@ -415,6 +479,14 @@ public:
     QSpinBox* SpinEditAntiBouclage = nullptr;
     QCheckBox* CheckBoxStandby = nullptr;
     QLineEdit* EditStandbyFichier = nullptr;
+    QCheckBox* CheckBoxOuverture = nullptr;
+    QCheckBox* CheckBoxFermeture = nullptr;
+    // The opening and closing files for the current hour.
+    void HELLOaJouer(QString& path);
+    void GOODBYEaJouer(QString& path);
+
+    // ---------------------------------------------------------------- messages 1 to 6
+    void ButtonMSG3Click();
 
     // ---------------------------------------------------------------- identification and ping
     QCheckBox* CheckBoxIdent = nullptr;

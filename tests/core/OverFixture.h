@@ -50,16 +50,11 @@ protected:
             clock->advance(200);
         }
     }
-    // AUTO on with the repeater open: what the AUTO button leaves when no opening tone is asked.
     void setAutoOn()
     {
-        form->SpeedButtonAuto->setChecked(true);
-        form->LabelEtatMode->setText(QStringLiteral("AUTO=ON"));
-        form->RepeaterOpen = true;
-        form->ImageRPTOn->show();
-        form->ImageRPTOff->hide();
-        form->ButtonEnregistrerClick();
+        form->SpeedButtonAuto->click();
         clock->runDue();
+        ASSERT_TRUE(form->SpeedButtonAuto->isChecked());
     }
     std::vector<std::uint8_t> recording(int from, int n) const
     {

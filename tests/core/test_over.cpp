@@ -21,61 +21,81 @@ std::vector<std::uint32_t> blockSizes(const platform::VirtualWaveAudio& card)
 
 } // namespace
 
-TEST_F(OverFixture, SingleFrequencyOverEndsBySilenceAndReplaysScaled)
+// The opening tone is found by the analysis, not built here: the test stands in for the burst
+// rule by setting the channel's bit in the block that accepts the tone.
+TEST_F(OverFixture, SingleFrequencyRoadFromToneToReplayAndClosing)
 {
+    form->CheckBoxTone->setChecked(true);
     form->CheckBoxPTTSleft->setChecked(true);  // a keying path to key: the replay waits the TX delay
     form->UpDownNiveauSonore->setPosition(-6);
     ASSERT_EQ(form->ReplayLevel, 2);
     setAutoOn();
-    ASSERT_EQ(form->ActivityState, 2);
-    ASSERT_FALSE(form->MonitorOnly);
+    EXPECT_FALSE(form->RepeaterOpen);
+    EXPECT_EQ(form->ActivityState, 6);
+    EXPECT_FALSE(form->ImageRPTOff->isHidden());
+
+    blocks(3, 0);
+    EXPECT_FALSE(form->RepeaterOpen);
+    EXPECT_EQ(form->RecordedBytes, 0);
+    const int ticks = form->KeepAliveTicks;
+    blocks(1, 2);  // the burst is accepted on the left
+    EXPECT_TRUE(form->RepeaterOpen);
+    EXPECT_EQ(form->LabelCountRpt->text(), QStringLiteral("#1"));
+    EXPECT_EQ(form->ActivityState, 2);
+    EXPECT_EQ(form->KeepAliveTicks, ticks) << "the opening block skips the tail";
+    EXPECT_EQ(form->RecordedBytes, kCaptureBlockBytes) << "the opening block is kept for the over that follows";
 
     const auto voice = speech(15);
-    card->feed(silence(5));
     card->feed(voice);
-    blocks(5, 0);
-    EXPECT_EQ(form->RecordedBytes, 0) << "quiet blocks are not kept";
-    EXPECT_TRUE(form->ImageRecordOn->isHidden());
-
-    blocks(15, 2);  // blocks at 1200 .. 4000 ms
+    blocks(15, 2);
     EXPECT_FALSE(form->ImageRecordOn->isHidden());
     EXPECT_EQ(form->ActivityState, 3);
     EXPECT_TRUE(form->TimerRecord.running());
     EXPECT_EQ(form->TimerRecord.interval(), 30000);
-    EXPECT_EQ(form->RecordedBytes, 15 * kCaptureBlockBytes);
+    EXPECT_EQ(form->RecordedBytes, 16 * kCaptureBlockBytes);
     EXPECT_TRUE(card->played.empty()) << "a single-frequency over is not relayed while it runs";
 
-    // Silence from 4200 ms: the squelch timer (1 s) ends the over at 5200 ms, after five more blocks.
+    // Silence: the squelch timer (1 s) ends the over after five more blocks.
     blocks(5, 0);
     EXPECT_TRUE(card->played.empty());
+    const std::int64_t end = clock->monotonicMs() + 200;
     blocks(1, 0);
-    EXPECT_EQ(form->RecordingLength, 20 * kCaptureBlockBytes);
+    EXPECT_EQ(form->RecordingLength, 21 * kCaptureBlockBytes);
     // The tail cut is the silence delay less 100 ms: 0.9 s.
-    const int expectedLength = 20 * kCaptureBlockBytes - 79380;
+    const int expectedLength = 21 * kCaptureBlockBytes - 79380;
     EXPECT_EQ(form->ReplayLength, expectedLength);
     EXPECT_EQ(form->EditDureeRelecture->text(), QStringLiteral("3"));
     EXPECT_EQ(form->ActivityState, 4);
     EXPECT_FALSE(card->inputOpen()) << "capture never runs while the replay plays";
 
     clock->advance(4000);
-    ASSERT_EQ(blockSizes(*card), (std::vector<std::uint32_t>{88200, 88200, 88200, 8820}));
-    EXPECT_EQ(card->played[0].atMs, 5200 + 300) << "the replay starts after the transmitter delay";
+    ASSERT_EQ(blockSizes(*card), (std::vector<std::uint32_t>{88200, 88200, 88200, 26460}));
+    EXPECT_EQ(card->played[0].atMs, end + 300) << "the replay starts after the transmitter delay";
     for (int i = 1; i < 4; ++i)
-        EXPECT_EQ(card->played[static_cast<std::size_t>(i)].atMs, 5500 + 1000 * i);
-    auto expected = concat(voice, std::vector<std::uint8_t>(static_cast<std::size_t>(expectedLength) - voice.size(), 128));
+        EXPECT_EQ(card->played[static_cast<std::size_t>(i)].atMs, end + 300 + 1000 * i);
+    auto expected = concat(silence(1), voice);
+    expected.resize(static_cast<std::size_t>(expectedLength), 128);
     EXPECT_EQ(card->playedBytes(), scaled(expected, 2));
     EXPECT_EQ(card->lastOutputFormat.avgBytesPerSec, 88200u);
 
-    // Back to capture, ready to record the next over.
+    // Back to capture, ready to record, with the closing delay running.
     EXPECT_FALSE(card->outputOpen());
     EXPECT_TRUE(card->inputOpen());
     EXPECT_EQ(form->AudioMode, AudioCapturing);
     EXPECT_FALSE(form->MonitorOnly);
     EXPECT_EQ(form->ActivityState, 2);
     EXPECT_EQ(form->RecordedBytes, 0);
-    card->feed(speech(1, 5));
-    blocks(1, 2);
-    EXPECT_FALSE(form->ImageRecordOn->isHidden()) << "the next over starts";
+    EXPECT_TRUE(form->TimerRPT.running());
+
+    // No over for the closing delay (10 s): the repeater closes and waits for its tone.
+    clock->advance(9000);
+    EXPECT_TRUE(form->RepeaterOpen);
+    clock->advance(2000);
+    EXPECT_FALSE(form->RepeaterOpen);
+    EXPECT_FALSE(form->ImageRPTOff->isHidden());
+    EXPECT_EQ(form->ActivityState, 6);
+    blocks(3, 0);
+    EXPECT_EQ(form->RecordedBytes, 0);
 }
 
 TEST_F(OverFixture, OverEndedByItsLengthReplaysTheWholeRecordLessTruncation)
