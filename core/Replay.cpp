@@ -196,6 +196,8 @@ void TForm1::MMWomDone(platform::WaveOutDevice* dev, platform::WaveBuffer* heade
         const bool remain = file ? PlayPosition < WaveDataLength : PlayPosition < ReplayLength;
         if (remain) {
             const int n = file ? FillPlayBlock(header->data) : FillReplayBlock(header->data);
+            if (n <= 0)
+                return;  // nothing came: the play runs out with the other block
             header->bufferLength = static_cast<std::uint32_t>(n);
             header->flags = 0;
             header->loops = 0;

@@ -312,3 +312,33 @@ TEST_F(OverFixture, AMinuteOfCaptureSendsOneKeepAliveTick)
     EXPECT_EQ(form->KeepAliveTicks, 0);
     EXPECT_EQ(form->ProgressBarLeft->value(), 0);
 }
+
+// The player queues a file's blocks on its own device; the output handler ends that play too.
+TEST_F(OverFixture, FilePlayEndsThroughTheOutputHandlerAndCaptureResumes)
+{
+    setAutoOn();
+    form->StopForAnnouncement = true;
+    form->ButtonStopRecordClick();
+    form->StopForAnnouncement = false;
+    form->FilePlaying = true;
+    ASSERT_EQ(platform::waveAudio().openOutput(-1, form->AudioFormat, form.get(), form->FileWaveOut), 0);
+    form->PlayPosition = form->WaveDataLength = 2000;
+    form->BlocksQueued = form->BlocksDone = 0;
+    for (int i = 0; i < 2; ++i) {
+        auto& h = form->PlayHeaders[static_cast<std::size_t>(i)];
+        h = platform::WaveBuffer{};
+        h.data = form->PlayBlocks[static_cast<std::size_t>(i)].data();
+        h.bufferLength = 1000;
+        ASSERT_EQ(form->FileWaveOut->prepare(&h), 0);
+        ASSERT_EQ(form->FileWaveOut->write(&h), 0);
+        ++form->BlocksQueued;
+    }
+    clock->runDue();
+    EXPECT_EQ(form->AudioMode, AudioPlaying) << "the output's opened message";
+    clock->advance(200);
+    EXPECT_FALSE(form->FilePlaying);
+    EXPECT_FALSE(card->outputOpen());
+    EXPECT_EQ(form->AudioMode, AudioCapturing) << "in AUTO the end of a play restarts capture, ready to record";
+    EXPECT_FALSE(form->MonitorOnly);
+    EXPECT_EQ(card->played.size(), 2u);
+}
