@@ -97,7 +97,7 @@ void TForm1::buildRepeaterControls()
     SpinEditWaitOut = named(new QSpinBox, "SpinEditWaitOut");
     SpinEditWaitOut->setRange(0, 10);
     SpinEditWaitOut->setValue(0);
-    CheckBoxEndTimerOut = named(new QCheckBox(QStringLiteral("Message #3 at the end of the TimerOut")), "CheckBoxEndTimerOut");
+    CheckBoxEndTimerOut = named(new QCheckBox(QStringLiteral("Message #3 at its end")), "CheckBoxEndTimerOut");
     CheckBoxOuverture = named(new QCheckBox(QStringLiteral("Check to activate the HELLO message")), "CheckBoxOuverture");
     CheckBoxFermeture = named(new QCheckBox(QStringLiteral("Check to activate the GOODBYE message")), "CheckBoxFermeture");
     TrackBarLeft = named(new QSlider(Qt::Vertical), "TrackBarLeft");
@@ -105,7 +105,6 @@ void TForm1::buildRepeaterControls()
     for (auto* t : {TrackBarLeft, TrackBarRight}) {
         t->setRange(0, 128);
         t->setValue(64);
-        t->hide();
     }
     UpDownDelaiFermeture->setRange(1, 100);
     if (StateTexts[0].isEmpty())
@@ -116,13 +115,18 @@ void TForm1::buildRepeaterControls()
 
     auto* row = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{ImageRPTOut, LabelCountRpt, LabelMode_Unifreq_Duplex, LabelTXmaxi,
-                                                      ImageInhibGauche, ImageInhibDroite, new QLabel(QStringLiteral("Lockout")),
-                                                      SpinEditWaitOut, CheckBoxEndTimerOut, CheckBoxOuverture, CheckBoxFermeture,
-                                                      TrackBarLeft, TrackBarRight})
+                                                      ImageInhibGauche, ImageInhibDroite, new QLabel(QStringLiteral("Lockout (min)")),
+                                                      SpinEditWaitOut, CheckBoxEndTimerOut})
         row->addWidget(w);
     row->addStretch();
     if (auto* root = qobject_cast<QVBoxLayout*>(centralWidget()->layout()))
         root->insertLayout(2, row);
+    // Read here, shown by the panels of their own concerns.
+    auto* others = named(new QFrame(centralWidget()), "PanelRepeaterSettings");
+    others->hide();
+    auto* ol = new QVBoxLayout(others);
+    for (QWidget* w : std::initializer_list<QWidget*>{CheckBoxOuverture, CheckBoxFermeture, TrackBarLeft, TrackBarRight})
+        ol->addWidget(w);
 
     // ---- connections
     auto onTrigger = [this](QAction* a, void (TForm1::*handler)()) {
