@@ -2,6 +2,7 @@
 // an over that goes on or falls silent.
 #include "ui/TForm1.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -146,7 +147,7 @@ void TForm1::OverStart()
             interval = std::max(1000, length * 1000 - RecordTimeUsedMs);
             const double tick = TimerProgress.interval() / 1000.0;
             const int gaugeLength = length == 0 ? 10 : length;
-            GaugeRecord->setValue(100 - static_cast<int>(std::nearbyint(RecordTimeUsedMs * tick / gaugeLength)));
+            GaugeRecord->setValue(std::clamp(100 - static_cast<int>(std::nearbyint(RecordTimeUsedMs * tick / gaugeLength)), 0, 100));
             ProgressTicks = static_cast<int>(std::nearbyint(RecordTimeUsedMs / 100.0));
         } else {
             ProgressTicks = 0;

@@ -3,6 +3,8 @@
 
 #include <QListWidget>
 
+using Handler = void (TForm1::*)();
+
 namespace {
 
 std::vector<std::uint8_t> concat(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b)
@@ -341,4 +343,52 @@ TEST_F(OverFixture, FilePlayEndsThroughTheOutputHandlerAndCaptureResumes)
     EXPECT_EQ(form->AudioMode, AudioCapturing) << "in AUTO the end of a play restarts capture, ready to record";
     EXPECT_FALSE(form->MonitorOnly);
     EXPECT_EQ(card->played.size(), 2u);
+}
+
+TEST_F(OverFixture, MixedModeRoutesTheSignalToTheTransmittersToKey)
+{
+    struct Case {
+        Handler mode;
+        std::uint8_t heard;
+        std::uint8_t keyed;
+    };
+    const Case cases[] = {
+        {&TForm1::MenuPrioriteGaucheClick, 1, 2},  // repeater on the left: the transponder side keys the other
+        {&TForm1::MenuPrioriteGaucheClick, 2, 3},  // the repeater side keys both
+        {&TForm1::MenuprioriteDroitClick, 1, 3},
+        {&TForm1::MenuprioriteDroitClick, 2, 1},
+        {&TForm1::MenuDuplexRepeaterClick, 2, 2},
+    };
+    form->RepeaterOpen = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.heard));
+        (form.get()->*c.mode)();
+        form->ButtonEnregistrerClick();
+        clock->runDue();
+        blocks(1, c.heard);
+        EXPECT_FALSE(form->ImageRecordOn->isHidden());
+        EXPECT_EQ(form->SavedChannelSelector, c.keyed);
+        form->ButtonStopRecordClick();
+    }
+}
+
+TEST_F(OverFixture, RecordTimerCountsOnlyTheTimeLeftByAnIdentification)
+{
+    setAutoOn();
+    struct Case {
+        int usedMs;
+        int interval;
+        int gauge;  // the record gauge empties with the time used
+    };
+    for (const Case c : {Case{29700, 1000, 1}, Case{45000, 1000, 0}, Case{12000, 18000, 60}, Case{0, 30000, 100}}) {
+        SCOPED_TRACE(c.usedMs);
+        form->RecordTimeUsedMs = c.usedMs;
+        blocks(1, 2);
+        EXPECT_EQ(form->TimerRecord.interval(), c.interval);
+        EXPECT_EQ(form->RecordTimeUsedMs, 0);
+        EXPECT_EQ(form->ProgressTicks, c.usedMs / 100);
+        EXPECT_EQ(form->GaugeRecord->value(), c.gauge);
+        form->ButtonEnregistrerClick();  // a fresh capture: the next block starts a new over
+        clock->runDue();
+    }
 }

@@ -259,3 +259,21 @@ TEST_F(OverFixture, SavingARecordingRefusesThenWritesTheFile)
     for (int i : {0, 1, 100, 33073})
         EXPECT_EQ(static_cast<std::uint8_t>(bytes[44 + i]), form->RecordBuffer[static_cast<std::size_t>(8 * i + 1)]);
 }
+
+TEST_F(OverFixture, ClosingDelayNeverInterruptsAnAnnouncement)
+{
+    form->CheckBoxTone->setChecked(true);
+    setAutoOn();
+    form->ImageRPTOffClick();
+    ASSERT_TRUE(form->RepeaterOpen);
+    form->FilePlaying = true;
+    form->TimerRPTTimer();
+    EXPECT_TRUE(form->RepeaterOpen);
+    EXPECT_TRUE(form->TimerRPT.running()) << "one more closing delay";
+    form->FilePlaying = false;
+    blocks(49, 0);  // the channels are quiet
+    EXPECT_TRUE(form->RepeaterOpen);
+    blocks(1, 0);
+    EXPECT_FALSE(form->RepeaterOpen);
+    EXPECT_EQ(form->ActivityState, 6);
+}
