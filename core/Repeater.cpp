@@ -20,6 +20,15 @@ W* named(W* w, const char* name)
 
 bool autoOn(const QLabel* label) { return label->text() == QLatin1String("AUTO=ON"); }
 
+// The announcements' play-now buttons, which AUTO keeps from the operator.
+void enablePlayNowButtons(QWidget* form, bool on)
+{
+    for (const char* name : {"ButtonB", "ButtonBis", "ButtonB2", "ButtonBck", "ButtonBH", "ButtonK", "ButtonH", "ButtonH2",
+                             "ButtonG", "ButtonG2", "ButtonS", "ButtonM", "ButtonUM"})
+        if (auto* b = form->findChild<QWidget*>(QString::fromLatin1(name)))
+            b->setEnabled(on);
+}
+
 // Makes an image answer a click with the mouse.
 class ClickFilter final : public QObject {
 public:
@@ -332,6 +341,7 @@ void TForm1::SpeedButtonAutoClick()
         MenuMaxRecord->setEnabled(true);
         MenuDuplex->setEnabled(true);
         MenuUnifreq->setEnabled(true);
+        enablePlayNowButtons(this, true);
         SpeedButtonAuto->setToolTip(StateTexts[0]);
         ShowRepeaterOpen(true);
         ButtonStopRelectureClick();
@@ -356,6 +366,7 @@ void TForm1::SpeedButtonAutoClick()
     MenuMaxRecord->setEnabled(false);
     MenuDuplex->setEnabled(false);
     MenuUnifreq->setEnabled(false);
+    enablePlayNowButtons(this, false);
     SpeedButtonAuto->setToolTip(AutoOnHint);
     SkipPriorityKeyOnce = false;
     CtcssPrevLeft = CtcssPrevRight = false;
