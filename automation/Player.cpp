@@ -406,7 +406,7 @@ void TForm1::PlayReplyMessage(int n, bool& mark)
     FileToPlay = file;
     if (ComPttOn || ServerPttOn) {
         KeepTxAfterPlay = true;
-        if (MenuDuplexTransponder->isChecked() || MenuDuplexRepeTrans->isChecked()) {
+        if (MenuDuplexTransponder->isChecked() || MenuDuplexRepeTrans->menuAction()->isChecked()) {
             SavedChannelSelector = ChannelSelector;
             ChannelSelector = 3;
         }

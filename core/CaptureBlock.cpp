@@ -1,4 +1,5 @@
-// The capture block handler: levels, the recording, and the block's return to the device.
+// The capture block handler: levels, the recording, the block's return to the device, and the
+// branch that follows (listening, waiting for the opening tone, or the open repeater).
 #include "ui/TForm1.h"
 
 #include <cstdlib>
@@ -30,11 +31,17 @@ void TForm1::MMWimData(platform::WaveBuffer* block)
         PeakRight = static_cast<std::uint8_t>(std::max<int>(PeakRight, std::abs(r)));
     }
     if (record) {
+        const int size = std::min<int>(RecordBufferSize, static_cast<int>(RecordBuffer.size()));
+        int pos = std::max(0, RecordedBytes);
+        // Between the parts of a continuous recording the quiet blocks go behind the recording
+        // held, never over it; the block that resumes the over is then already in place.
+        if (ContinuousResume && ImageRecordOn->isHidden() && LabelEtatMode->text() == QLatin1String("AUTO=OFF"))
+            pos = std::max(pos, std::min(RecordingLength, size));
         // The recording stops growing at the end of its buffer; nothing is written past it.
-        const int room = std::max(0, std::min<int>(RecordBufferSize, static_cast<int>(RecordBuffer.size())) - RecordedBytes);
-        const int n = std::min(room, frames * 2);
-        std::copy(data, data + n, RecordBuffer.begin() + RecordedBytes);
-        RecordedBytes += n;
+        const int n = std::max(0, std::min(size - pos, frames * 2));
+        if (n > 0)
+            std::copy(data, data + n, RecordBuffer.begin() + pos);
+        RecordedBytes = pos + n;
     }
 
     CaptureDevice->unprepare(block);
@@ -56,4 +63,118 @@ void TForm1::MMWimData(platform::WaveBuffer* block)
     }
     CaptureBusy = false;
     CaptureBlockSteps();
+}
+
+namespace {
+
+// Two different keys on the two channels count as none.
+void dropDisagreement(QString& key, QString& left)
+{
+    if (!key.isEmpty() && !left.isEmpty() && key != left) {
+        key.clear();
+        left.clear();
+    }
+}
+
+} // namespace
+
+void TForm1::CaptureBlockSteps()
+{
+    RadioSourceChannels = 0;
+    MuteInputStep();
+
+    auto dtmfOn = [this] { return CheckBoxDTMF->isChecked() || CheckBoxDTMFDroit->isChecked(); };
+    auto collect = [this](QString& left) {
+        if (DtmfKeyInBlock == left)
+            left.clear();
+        DtmfKeyInBlock += left;
+        CollectDtmfKey(DtmfKeyInBlock);
+    };
+
+    if (MonitorOnly) {
+        if (dtmfOn()) {
+            DtmfKeyInBlock.clear();
+            if (LevelReachesSlider(true) && CheckBoxDTMF->isChecked())
+                AnalyseBlock(AnalysisLeft);
+            QString left = DtmfKeyInBlock;
+            if (LevelReachesSlider(false) && CheckBoxDTMFDroit->isChecked())
+                AnalyseBlock(AnalysisRight);
+            dropDisagreement(DtmfKeyInBlock, left);
+            collect(left);
+            if (!SpeedButtonAuto->isChecked())
+                ChannelsFreeWhileListening = !(LevelReachesSlider(true) || LevelReachesSlider(false));
+        }
+    } else if (!RepeaterOpen) {
+        ToneDetected = false;
+        DtmfKeyInBlock.clear();
+        // Both channels are searched for the tone whatever the DTMF boxes, but a key counts
+        // only from a channel whose box is ticked.
+        if (LevelReachesSlider(true)) {
+            AnalyseBlock(AnalysisLeft);
+            if (!CheckBoxDTMF->isChecked())
+                DtmfKeyInBlock.clear();
+        }
+        OpeningToneRule(true, LevelReachesSlider(true));
+        QString left = DtmfKeyInBlock;
+        ToneDetected = false;
+        if (LevelReachesSlider(false)) {
+            AnalyseBlock(AnalysisRight);
+            if (!CheckBoxDTMFDroit->isChecked())
+                DtmfKeyInBlock.clear();
+        }
+        dropDisagreement(DtmfKeyInBlock, left);
+        if (dtmfOn()) {
+            collect(left);
+            if (RepeaterOpen)
+                return;  // a DTMF command opened the repeater
+        }
+        OpeningToneRule(false, LevelReachesSlider(false));
+        if (MenuPrioriteGauche->isChecked() && ChannelSelector == 1)
+            ChannelSelector = 2;
+        if (MenuprioriteDroit->isChecked() && ChannelSelector == 2)
+            ChannelSelector = 1;
+        SavedChannelSelector = ChannelSelector;
+        if (ChannelSelector != 0 && !TimerWaitOut.running()) {
+            BurstOnLeft = false;
+            BurstOnRight = false;
+            OpenRepeater();
+            return;
+        }
+        ChannelSelector = 0;
+        RecordedBytes = 0;
+    } else {
+        OverStep();
+    }
+
+    // Periodic work riding on the capture beat.
+    ++KeepAliveTicks;
+    if (MenuDuplex->isChecked() && RadioSourceChannels == 0 && RecordTimeUsedMs != 0) {
+        RecordTimeUsedMs = 0;
+        ProgressTicks = 0;
+        GaugeRecord->setValue(100);
+        TimerRecord.setInterval(UpDownDureeRecord->position() * 1000);
+    }
+    if (KeepAliveTicks > 300) {
+        KeepAliveTicks = 0;
+        if (!KeepAliveStopped && TcpClientConnected)
+            SendLineToClients(QStringLiteral("ZZZZZ"));
+        CheckSequenceSchedules();
+    }
+    ProgressBarLeft->setValue(PeakLeft);
+    ProgressBarRight->setValue(PeakRight);
+    LastOverChannels = ChannelSelector;
+    if (CheckBoxBalise->isChecked() && CheckBoxInactivityStop->isChecked()) {
+        if (ChannelSelector != 0) {
+            BeaconStoppedByInactivity = false;
+            TimerInactivityStop.stop();
+            LabelEtatBalise->setStyleSheet(QStringLiteral("color: black"));
+        } else if (!TimerInactivityStop.running()) {
+            TimerInactivityStop.setInterval(SpinEditInactivityStop->value() * 60000);
+            TimerInactivityStop.start();
+        }
+    }
+    if (MenuUnifreq->isChecked() && RestartRecording) {
+        ButtonEnregistrerClick();
+        RestartRecording = false;
+    }
 }

@@ -436,12 +436,6 @@ void TForm1::buildKeyingControls()
     MenuPorteuse->setShortcut(QKeySequence(Qt::Key_F10));
     // Items of other concerns that keying reads.
     menu->addSeparator();
-    MenuInhibGauche = named(menu->addAction(QStringLiteral("Left channel inhibition")), "MenuInhibGauche");
-    MenuInhibDroit = named(menu->addAction(QStringLiteral("Right channel inhibition")), "MenuInhibDroit");
-    MenuDuplexTransponder = named(menu->addAction(QStringLiteral("Tra&nsponder")), "MenuDuplexTransponder");
-    MenuDuplexRepeTrans = named(menu->addAction(QStringLiteral("Repeater+Transponder")), "MenuDuplexRepeTrans");
-    for (auto* a : {MenuInhibGauche, MenuInhibDroit, MenuDuplexTransponder, MenuDuplexRepeTrans})
-        a->setCheckable(true);
     auto* langGroup = new QActionGroup(this);
     MenuEnglish = named(menu->addAction(QStringLiteral("&English")), "MenuEnglish");
     MenuFrancais = named(menu->addAction(QStringLiteral("&Fran\u00e7ais")), "MenuFrancais");
@@ -505,10 +499,8 @@ void TForm1::buildKeyingControls()
     LabelEtatCom = named(new QLabel(QStringLiteral("COM=NO")), "LabelEtatCom");
     LabelEtatCom->setEnabled(false);
     LabelCountTx = named(new QLabel(QStringLiteral("#0")), "LabelCountTx");
-    LabelTXmaxi = named(new QLabel(QStringLiteral("TX SAFE=ON")), "LabelTXmaxi");
     row->addWidget(LabelEtatCom);
     row->addWidget(LabelCountTx);
-    row->addWidget(LabelTXmaxi);
     row->addStretch();
     auto* root = static_cast<QVBoxLayout*>(central->layout());
     const int at = root->indexOf(PanelActionEnCours);

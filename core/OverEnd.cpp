@@ -1,12 +1,352 @@
-// Stopping capture and the end of an over.
+// Stopping capture and the end of an over: the replay length, the wait for a free channel, and
+// the beacon, courtesy message or release that closes a duplex over.
 #include "ui/TForm1.h"
+
+#include "core/ReplayMath.h"
+#include "platform/Clock.h"
+
+namespace {
+
+bool autoOn(const QLabel* label) { return label->text() == QLatin1String("AUTO=ON"); }
+
+} // namespace
 
 void TForm1::ButtonStopRecordClick()
 {
     if (AudioMode != AudioCapturing)
         return;
+    ImageRecordOff->show();
+    if (!ImageRecordOn->isHidden() && CheckBoxReInit->isChecked())
+        TimerReInit.start();
+    ImageRecordOn->hide();
+    ImageSquelchOff->hide();
+    TimerRecord.stop();
+    TimerSquelch.stop();
+    TimerProgress.stop();
+    const bool held = MenuUnifreq->isChecked() && !autoOn(LabelEtatMode) && ContinuousResume;
+    if (!held) {
+        if (RecordTimeUsedMs == 0)
+            GaugeRecord->setValue(0);
+        for (QWidget* w : std::initializer_list<QWidget*>{UpDownDelaiRecord, UpDownDureeRecord, EditDelaiRecord, EditDureeRecord})
+            w->setEnabled(true);
+        MenuMaxRecord->setEnabled(true);
+    }
+    CtcssPrevLeft = false;
+    CtcssPrevRight = false;
     AudioMode = AudioIdle;
     CloseCaptureDevice();
+    ProgressBarLeft->setValue(0);
+    ProgressBarRight->setValue(0);
     StopRecordAfterClose();
 }
 
+void TForm1::StopRecordAfterClose()
+{
+    if (MonitorOnly)
+        return;
+    ReplayLength = std::min(ReplayBytesAfterCuts(RecordingLength, SquelchTailMs, TruncateMs), RecordBufferSize);
+    ReplaySeconds = ReplaySecondsFor(ReplayLength, ReplayRate);
+    if (ReplayLength > 0)
+        EditDureeRelecture->setText(QString::number(ReplaySeconds));
+    if (!SpeedButtonAuto->isChecked())
+        SpeedButtonAuto->setEnabled(true);
+    if (MenuDuplex->isChecked() && !ShuttingDown && !StopForOverEnd && !WaitingFreeChannel && !StopForOpening
+        && !StopForClosing && !StopForAnnouncement && !DtmfReplyPlaying && !PingPlaying)
+        EndOfOverStep(OverEndSite::AfterStop);
+}
+
+void TForm1::ButtonArretEnregistrerClick()
+{
+    if (MenuUnifreq->isChecked() && !autoOn(LabelEtatMode) && ContinuousResume) {
+        if (StopPressCount == 0) {
+            StopPressCount = 1;
+        } else {
+            StopPressCount = 0;
+            ContinuousResume = false;
+        }
+    }
+    if (MenuUnifreq->isChecked() && !MenuFullRecord->isChecked())
+        RecordingLength = RecordedBytes;
+    ButtonStopRecordClick();
+    ButtonMonitorClick();
+}
+
+void TForm1::TimerSquelchTimer()
+{
+    if (ChannelSelector == 0) {
+        // The silence that ends a wait for a free channel was never recorded: nothing to cut.
+        if (WaitingFreeChannel)
+            OverEndedAfterWait = true;
+        WaitingFreeChannel = false;
+        ClosedDuringOver = false;
+    }
+    EndedBySquelch = true;
+    RecordingLength = RecordedBytes;
+    TimerRecordTimer();
+}
+
+void TForm1::RestartClosingDelay()
+{
+    TimerRPT.stop();
+    TimerLoopMessage.stop();
+    TimerRPT.start();
+    if (CheckBoxPing->isChecked()) {
+        TimerLoopMessage.setInterval(MessagePeriod[5] * 1000);
+        TimerLoopMessage.start();
+        PingArmed = true;
+    }
+}
+
+void TForm1::TimerRecordTimer()
+{
+    TimerRecord.stop();
+    if (RepeatMode && !EndedBySquelch) {
+        TimerRPTTimer();
+        AddToLog(QStringLiteral("TIMEROUT"));
+        if (TimerWaitOut.interval() != 0) {
+            SavedChannelSelector = ChannelSelector;
+            TimerWaitOut.start();
+            ImageRPTOut->show();
+            ShowActivityState(10);
+        }
+    }
+    if (EndedBySquelch) {
+        SquelchTailMs = OverEndedAfterWait ? 0 : TimerSquelch.interval() - 100;
+    } else {
+        SquelchTailMs = 0;
+        RecordingLength = RecordedBytes;
+    }
+    EndedBySquelch = false;
+    OverEndedAfterWait = false;
+
+    if (MenuDuplex->isChecked() && !ImageRecordOn->isHidden()) {
+        if (WaitingFreeChannel) {
+            ButtonTXOFFClick();
+            ClosedDuringOver = false;
+            return;
+        }
+        TimerSquelch.stop();
+        ImageSquelchOff->show();
+        if (!TimerWaitOut.running())
+            ShowActivityState(!ImageRPTOn->isHidden() ? 2 : 6);
+        if (CheckBoxReInit->isChecked())
+            TimerReInit.start();
+        ImageRecordOn->hide();
+        if (CheckBoxTone->isChecked() || RepeatMode)
+            RestartClosingDelay();
+        if (!EndOfOverStep(OverEndSite::OverEnd))
+            OverEndRelease();
+        return;
+    }
+
+    if (RepeatMode && WaitingFreeChannel)
+        return;
+    if (RecordedBytes != 0 && !ImageRecordOn->isHidden() && !TimerSquelch.running())
+        ReplayRate = (88200.0 / RecordedBytes) * (RecordLengthMs / 1000.0);
+    ReplayLength = ReplayBytesAfterCuts(RecordingLength, SquelchTailMs, 0);
+    TimerRecord.stop();
+    TimerSquelch.stop();
+    for (QWidget* w : std::initializer_list<QWidget*>{UpDownDelaiRecord, UpDownDureeRecord, EditDelaiRecord, EditDureeRecord})
+        w->setEnabled(true);
+    WaitReplay = SpeedButtonAuto->isChecked() && MenuUnifreqWait->isChecked();
+    if (WaitReplay && ChannelSelector != 0) {
+        WaitingFreeChannel = true;
+        ButtonStopRecordClick();
+        if (CheckBoxStandby->isChecked() && !EditStandbyFichier->text().isEmpty() && !Muted) {
+            FileToPlay = EditStandbyFichier->text();
+            ButtonPlayWaveClick();
+        } else {
+            ButtonStartRecordClick();
+            if (!TimerWaitOut.running())
+                ShowActivityState(9);
+        }
+        return;
+    }
+    WaitingFreeChannel = false;
+    ButtonStopRecordClick();
+    if (Muted && SpeedButtonAuto->isChecked()) {
+        SpeedButtonAutoClick();
+        platform::DelayWithMessages(200);
+        SpeedButtonAutoClick();
+    }
+    if (SpeedButtonAuto->isChecked()) {
+        if (ReplayLength > 0)
+            ButtonStartRelectureClick();
+        else
+            ButtonEnregistrerClick();
+    } else {
+        ButtonMonitorClick();
+        if (MenuUnifreq->isChecked() && !autoOn(LabelEtatMode) && ContinuousResume)
+            RestartRecording = true;
+    }
+}
+
+bool TForm1::EndOfOverStep(OverEndSite site)
+{
+    const bool txImageKeyed = !ImageTXOn->isHidden() || !ImageTXOnLeft->isHidden() || !ImageTXOnRight->isHidden();
+    auto stopForOverEnd = [this] {
+        StopForOverEnd = true;
+        ButtonStopRecordClick();
+        StopForOverEnd = false;
+    };
+
+    if (CheckBoxBalise->isChecked() && BeaconPending && !Muted) {
+        BeaconPending = false;
+        const std::uint8_t beaconChannel = !CheckBoxBaliseRepeteur->isChecked() ? 3
+                                           : MenuPrioriteGauche->isChecked()    ? 2
+                                           : MenuprioriteDroit->isChecked()     ? 1
+                                                                                : 3;
+        const bool second = CheckBoxBalise2->isChecked();
+        bool played = false;
+        if (second && RadioButtonB2Bh->isChecked()) {
+            ChannelSelector = beaconChannel;
+            StartHourBeaconDirect();
+            played = true;
+        } else if (second && RadioButtonHORAK->isChecked()) {
+            ChannelSelector = beaconChannel;
+            StartClockProgramDirect();
+            played = true;
+        } else {
+            FileToPlay = BaliseAJouer();
+            if (second && RadioButtonB2Wave->isChecked()) {
+                const int every = SpinEditRecurrenceBalise2->value();
+                if (every != 0 && every == Beacon2Counter)
+                    FileToPlay = EditBalise2Fichier->text();
+                if (CheckBoxBaliseRelais->isChecked() && CheckBoxB2Forcer->isChecked()) {
+                    FileToPlay = EditBalise2Fichier->text();
+                    Beacon2Counter = every;
+                }
+            }
+            // A beacon without a file plays nothing; the over then ends as if none were due,
+            // so the transmitter is never left keyed.
+            if (!FileToPlay.isEmpty()) {
+                if (site == OverEndSite::AfterStop) {
+                    ChannelSelector = beaconChannel;
+                    ButtonTXONClick();
+                } else if (site == OverEndSite::OverEnd) {
+                    stopForOverEnd();
+                    KeepTxAfterPlay = txImageKeyed && RepeatMode;
+                    if (KeepTxAfterPlay) {
+                        TimerRPT.stop();
+                        TimerLoopMessage.stop();
+                        PingArmed = false;
+                    }
+                }
+                ChannelSelector = beaconChannel;
+                ButtonPlayWaveClick();
+                played = true;
+            }
+        }
+        if (played) {
+            const int every = SpinEditRecurrenceBalise2->value();
+            if (second && every != 0) {
+                if (++Beacon2Counter > every)
+                    Beacon2Counter = 1;
+                LabelEtatBalise->setText(QLatin1String(Beacon2Counter == every ? "B2TEXT=ON.." : "BTEXT=ON..")
+                                         + EditPeriodeBalise->text() + BeaconUnitMark);
+            }
+            if (site == OverEndSite::OverEnd)
+                ClosedDuringOver = false;
+            return true;
+        }
+    }
+
+    bool kBlocked = Muted || MuteMessageStarting;
+    if (site == OverEndSite::AfterStop)
+        kBlocked = kBlocked || StopByAutoTone || KInhibitedThisOver;
+    else if (site == OverEndSite::OverEnd)
+        kBlocked = kBlocked || ClosedDuringOver || TimerWaitOut.running() || KInhibitedThisOver;
+    if (CheckBoxTransmettre->isChecked() && !EditFichierTransmettre->text().isEmpty() && !kBlocked) {
+        const QDateTime now = platform::clock().localNow();
+        const bool tooSoon = LastKTime.isValid() && SpinEditAntiBouclage->value() * 1000LL >= LastKTime.msecsTo(now);
+        LastKTime = now;
+        if (!tooSoon) {
+            FileToPlay = EditFichierTransmettre->text();
+            if (site == OverEndSite::OverEnd) {
+                stopForOverEnd();
+                KeepTxAfterPlay = RepeatMode && autoOn(LabelEtatMode);
+                LastOverChannels = ChannelSelector;
+                ChannelSelector = MenuUnifreq->isChecked() ? 3 : SavedChannelSelector;
+            }
+            if (MenuDuplexRepeTrans->menuAction()->isChecked() && site != OverEndSite::AfterReplay) {
+                SavedChannelSelector = ChannelSelector;
+                if (CheckBoxTransmettreBIS->isChecked() && !MessagePath[1].isEmpty()
+                    && ((MenuPrioriteGauche->isChecked() && !(SavedChannelSelector & 2))
+                        || (MenuprioriteDroit->isChecked() && !(SavedChannelSelector & 1))))
+                    FileToPlay = MessagePath[1];
+                ChannelSelector = 3;
+                ButtonTXONClick();
+                ChannelSelector = SavedChannelSelector;
+            }
+            if (CheckBoxSignal->isChecked() && !SmeterValue.isEmpty())
+                ButtonPlaySignalClick();
+            else
+                ButtonPlayWaveClick();
+            return true;
+        }
+    }
+
+    if (site == OverEndSite::AfterStop && !FilePlaying)
+        ButtonTXOFFClick();
+    return false;
+}
+
+void TForm1::OverEndRelease()
+{
+    if (!FilePlaying) {
+        if (!RepeatMode) {
+            ButtonTXOFFClick();
+        } else if (!TimerWaitOut.running()) {
+            ChannelSelector = MenuPrioriteGauche->isChecked() ? 2 : MenuprioriteDroit->isChecked() ? 1 : SavedChannelSelector;
+            ButtonTXONClick();
+        }
+    }
+    ResumeCaptureAfterPlay = false;
+    MonitorOnly = false;
+    ClosedDuringOver = false;
+    TimerRecord.stop();
+    TimerProgress.stop();
+    GaugeRecord->setValue(100);
+    if (SpeedButtonAuto->isChecked()) {
+        ButtonStartRecordClick();
+    } else {
+        SpeedButtonAuto->setEnabled(true);
+        ButtonTXOFFClick();
+        ImageSquelchOff->hide();
+        if (!ImageRecordOn->isHidden() && CheckBoxReInit->isChecked())
+            TimerReInit.start();
+        ImageRecordOn->hide();
+        ImageRecordOff->show();
+        ButtonMonitorClick();
+    }
+}
+
+void TForm1::EditDureeRecordChange()
+{
+    TimerRecord.setInterval(UpDownDureeRecord->position() * 1000);
+    RecordLengthMs = TimerRecord.interval();
+}
+
+void TForm1::UpDownDelaiRecordClick()
+{
+    EditDelaiRecord->setText(QString::number(UpDownDelaiRecord->position() / 1000.0));
+}
+
+void TForm1::EditDelaiRecordChange()
+{
+    TimerSquelch.setInterval(UpDownDelaiRecord->position());
+    if (TimerSquelch.enabled()) {
+        TimerSquelch.stop();
+        TimerSquelch.start();
+    }
+}
+
+void TForm1::MenuTroncatureClick(int n)
+{
+    if (n < 0 || n > 10)
+        return;
+    MenuTroncature[static_cast<std::size_t>(n)]->setChecked(true);
+    TruncateMs = 100 * n;
+}
+
+void TForm1::MenuFullRecordClick() { MenuFullRecord->setChecked(!MenuFullRecord->isChecked()); }

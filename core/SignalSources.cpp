@@ -35,7 +35,7 @@ void TForm1::ReadSignalSource(bool duringOver, std::uint8_t& radioSourceChannels
     auto mask = [&](std::uint8_t bits) {
         if (!duringOver)
             return bits;
-        return squelch::maskMixedMode(bits, MenuDuplexRepeTrans->isChecked(), MenuPrioriteGauche->isChecked(),
+        return squelch::maskMixedMode(bits, MenuDuplexRepeTrans->menuAction()->isChecked(), MenuPrioriteGauche->isChecked(),
                                      MenuprioriteDroit->isChecked(), !ImageTXOn->isHidden());
     };
 
@@ -379,4 +379,11 @@ void TForm1::buildSignalSourceControls()
     connect(CheckBoxMute, &QCheckBox::toggled, this, [this] { CheckBoxMuteClick(); });
     TimerRepeatMute.onTimer = [this] { TimerRepeatMuteTimer(); };
     TimerDelaiUnmute.onTimer = [this] { TimerDelaiUnmuteTimer(); };
+}
+
+void TForm1::ReadSignalSource(bool duringOver) { ReadSignalSource(duringOver, RadioSourceChannels); }
+
+bool TForm1::LevelReachesSlider(bool left) const
+{
+    return left ? LevelReachesSlider(PeakLeft, TrackBarLeft->value()) : LevelReachesSlider(PeakRight, TrackBarRight->value());
 }

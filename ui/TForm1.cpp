@@ -254,6 +254,7 @@ void TForm1::buildControls()
     buildStartupControls();
     buildToneControls();
     buildPlayerControls();
+    buildOverControls();
     ShowActivityState(1);
     resize(620, 500);
 }

@@ -356,6 +356,8 @@ public:
     void MMWimData(platform::WaveBuffer* block);
     // Steps after the block is queued again: mute input, branches and the tail.
     void CaptureBlockSteps();
+    QProgressBar* ProgressBarLeft = nullptr;
+    QProgressBar* ProgressBarRight = nullptr;
 
     // ---------------------------------------------------------------- signal sources and mute input
     // A slider at 127 or 128 keeps its channel inactive whatever the level.
@@ -437,21 +439,99 @@ public:
     QLineEdit* EditUnmuteFichier = nullptr;
     QSpinBox* SpinEditDelaiUnmute = nullptr;
     void buildSignalSourceControls();
+    // The over's shorthands: the ticked source into ChannelSelector, and a channel's peak
+    // against its slider.
+    void ReadSignalSource(bool duringOver);
+    bool LevelReachesSlider(bool left) const;
+    std::uint8_t RadioSourceChannels = 0;
 
     // ---------------------------------------------------------------- over detection and start
+    int ProgressTicks = 0;
+    // The open-repeater step of the capture block handler.
+    void OverStep();
+    void OverStart();
+    // The per-block channel decision; returns the left DTMF answer of the block.
+    QString OverChannelDecision(bool duringOver);
+    void OverIdentStep();
+    QProgressBar* GaugeRecord = nullptr;
+    QLabel* LabelDureeRecord = nullptr;
+    QCheckBox* CheckBoxStandByOffTRSP = nullptr;
+    QAction* MenuFullRecord = nullptr;
 
     // ---------------------------------------------------------------- end of an over
     void ButtonStopRecordClick();
     // What the stop does after the device is closed (replay length, end-of-over step).
     void StopRecordAfterClose();
+    void ButtonArretEnregistrerClick();
     void EditDureeRecordChange();
+    void EditDelaiRecordChange();
+    void UpDownDelaiRecordClick();
     void TimerRecordTimer();
     int RecordLengthMs = 30000;
     double ReplayRate = 1.0;
+    void TimerSquelchTimer();
+    void MenuTroncatureClick(int n);
+    void MenuFullRecordClick();
+    enum class OverEndSite { AfterStop, OverEnd, AfterReplay };
+    // Beacon, courtesy message or release at the end of an over; true when something plays.
+    bool EndOfOverStep(OverEndSite site);
+    void OverEndRelease();
+    // TimerRPT restarted, with the ping loop when it is on.
+    void RestartClosingDelay();
+    bool OverEndedAfterWait = false;
+    int ReplaySeconds = 0;
+    int TruncateMs = 0;
+    bool EndedBySquelch = false;
+    bool WaitReplay = false;
+    int StopPressCount = 0;
+    std::array<QAction*, 11> MenuTroncature{};
+    QMenu* MenuTroncatureGroup = nullptr;
 
     // ---------------------------------------------------------------- repeater state and modes
     void OpenRepeater();
     void TimerRPTTimer();
+    void buildRepeaterControls();
+    void SpeedButtonAutoClick();
+    void MenuAutoClick();
+    void TimerWaitOutTimer();
+    void EditDelaiFermetureChange();
+    void SpinEditWaitOutChange();
+    void MenuUnifreqReplayClick();
+    void MenuUnifreqWaitClick();
+    void MenuDuplexTransponderClick();
+    void MenuDuplexRepeaterClick();
+    void MenuPrioriteGaucheClick();
+    void MenuprioriteDroitClick();
+    void MenuPrioriteClick();
+    void MenuTXSafeOFFClick();
+    void MenuTXSAFEONClick();
+    void MenuInhibGaucheClick();
+    void MenuInhibDroitClick();
+    void ImageRPTOutClick();
+    void ImageRPTOffClick();
+    void ImageRPTOnClick();
+    // Ticks one operating mode; false (with the refusal shown) across families in AUTO.
+    bool SelectMode(QAction* item, QAction* family, bool repeat, const char* modeLine);
+    void ShowRepeaterOpen(bool open);
+    QLabel* LabelCountRpt = nullptr;
+    QLabel* LabelMode_Unifreq_Duplex = nullptr;
+    QLabel* LabelTXmaxi = nullptr;
+    QLabel* ImageInhibGauche = nullptr;
+    QLabel* ImageInhibDroite = nullptr;
+    QSpinBox* SpinEditWaitOut = nullptr;
+    QCheckBox* CheckBoxEndTimerOut = nullptr;
+    QAction* MenuAuto = nullptr;
+    QAction* MenuTXSAFEON = nullptr;
+    QAction* MenuTXSafeOFF = nullptr;
+    QAction* MenuInhibGauche = nullptr;
+    QAction* MenuInhibDroit = nullptr;
+    QLabel* ImageRPTOut = nullptr;
+    QAction* MenuUnifreqReplay = nullptr;
+    QAction* MenuUnifreqWait = nullptr;
+    QAction* MenuDuplexTransponder = nullptr;
+    QAction* MenuDuplexRepeater = nullptr;
+    QMenu* MenuDuplexRepeTrans = nullptr;
+    QAction* MenuPriorite = nullptr;
 
     // ---------------------------------------------------------------- keying and the serial port
     void ButtonTXONClick();
@@ -523,20 +603,36 @@ public:
     QCheckBox* CheckBoxPTTSright = nullptr;
     QCheckBox* CheckBoxPTTLPTleft = nullptr;
     QCheckBox* CheckBoxPTTLPTright = nullptr;
-    // Created here until their own concerns build them.
-    QAction* MenuInhibGauche = nullptr;
-    QAction* MenuInhibDroit = nullptr;
-    QAction* MenuDuplexTransponder = nullptr;
-    QAction* MenuDuplexRepeTrans = nullptr;
     QAction* MenuEnglish = nullptr;
     QAction* MenuFrancais = nullptr;
-    QLabel* LabelTXmaxi = nullptr;
     void buildKeyingControls();
 
     // ---------------------------------------------------------------- saving a recording
+    void buildSaveControls();
+    void MenuSaveRecordClick();
+    void ComboBoxFrequenceChange();
+    void RadioButtonMono8LClick();
+    void RadioButtonMono8RClick();
+    void RadioButtonStereo8Click();
+    void GroupBoxTextRecordClick();
+    void BitBtnYesRecordClick();
+    void BitBtnNoRecordClick();
+    // The refusal text for a save now, or empty; writing tolerates a play in progress.
+    QString SaveRefusal(bool writing) const;
     int SaveRateDivider = 1;
-    int SaveChannels = 2;
-    int SaveBits = 8;
+    std::uint8_t SaveChannels = 2;
+    std::uint8_t SaveBits = 8;
+    int SaveDataBytes = 0;
+    QAction* MenuSaveRecord = nullptr;
+    QFrame* PanelSaveRecord = nullptr;
+    QLabel* LabelValeurTailleFichier = nullptr;
+    QComboBox* ComboBoxFrequence = nullptr;
+    class QGroupBox* GroupBoxTextRecord = nullptr;
+    QRadioButton* RadioButtonMono8L = nullptr;
+    QRadioButton* RadioButtonMono8R = nullptr;
+    QRadioButton* RadioButtonStereo8 = nullptr;
+    QPushButton* BitBtnYesRecord = nullptr;
+    QPushButton* BitBtnNoRecord = nullptr;
 
     // ---------------------------------------------------------------- parallel port
     std::array<lpt::PortEntry, 3> LptPortTable;   // LPT1..LPT3
@@ -668,7 +764,25 @@ public:
     std::unique_ptr<platform::WaveOutDevice> ReplayWaveOut;
     void ButtonStopRelectureClick();
     int ReplayLevel = 0;
-    int ProgressTicks = 0;
+    void ButtonStartRelectureClick();
+    int FillReplayBlock(std::uint8_t* block);
+    void MMWomOpen();
+    void MMWomDone(platform::WaveOutDevice* dev, platform::WaveBuffer* header);
+    void TimerProgressTimer();
+    void EditNiveauSonoreChange();
+    void buildOverControls();
+    // Every open output device: unprepares both headers, resets and closes.
+    void CloseOutputDevice(std::unique_ptr<platform::WaveOutDevice>& dev);
+    void KeepAliveFromPlay();
+    bool KeyingPathNotKeyed() const;
+    void ReplayStartFailed();
+    void ReleaseAndListen();
+    bool HeaderPlaying = false;
+    int ReplayStops = 0;
+    QProgressBar* GaugeLecture = nullptr;
+    UpDown* UpDownNiveauSonore = nullptr;
+    QLineEdit* EditNiveauSonore = nullptr;
+    QCheckBox* CheckBoxEnTete = nullptr;
 
     // ---------------------------------------------------------------- wave-file player
     QPushButton* ButtonPlayWave = nullptr;  // hidden
@@ -713,6 +827,7 @@ public:
     bool AnyKeyingPathReleased() const;
     void AbandonPlayStart(bool keyed);
     void ResumeCaptureAfterFailedPlay();
+    // Copies up to one play block of the loaded wave data from PlayPosition; the byte count.
 
     // ---------------------------------------------------------------- DTMF commands
     void CollectDtmfKey(const QString& key);
@@ -720,8 +835,40 @@ public:
     QCheckBox* CheckBoxDTMF = nullptr;
     QCheckBox* CheckBoxDTMFDroit = nullptr;
 
+    // ---------------------------------------------------------------- station messages
+    QCheckBox* CheckBoxTransmettre = nullptr;
+    QLineEdit* EditFichierTransmettre = nullptr;
+    QCheckBox* CheckBoxTransmettreBIS = nullptr;
+    QSpinBox* SpinEditAntiBouclage = nullptr;
+    QCheckBox* CheckBoxStandby = nullptr;
+    QLineEdit* EditStandbyFichier = nullptr;
+    QCheckBox* CheckBoxOuverture = nullptr;
+    QCheckBox* CheckBoxFermeture = nullptr;
+    // The opening and closing files for the current hour.
+    void HELLOaJouer(QString& path);
+    void GOODBYEaJouer(QString& path);
+
+    // ---------------------------------------------------------------- messages 1 to 6
+    void ButtonMSG3Click();
+
+    // ---------------------------------------------------------------- identification and ping
+    QCheckBox* CheckBoxIdent = nullptr;
+    QSpinBox* SpinEditPeriodIdent = nullptr;
+    platform::Timer TimerIdent;
+
+    // ---------------------------------------------------------------- read-out
+    void ButtonPlaySignalClick();
+    QCheckBox* CheckBoxSignal = nullptr;
+
+    // ---------------------------------------------------------------- hour announcements and clock program
+    void StartHourBeaconDirect();
+    void StartClockProgramDirect();
+
+    // ---------------------------------------------------------------- sequences
+    // Compares the schedules of sequences 1 to 9 with the time of day.
+    void CheckSequenceSchedules();
+
     // ---------------------------------------------------------------- beacons
-    void BaliseAJouer();
     void ComboBoxPeriodeBaliseChange();
     platform::Timer TimerBalise;
     platform::Timer TimerInactivityStop;
@@ -730,6 +877,21 @@ public:
     QLineEdit* EditBaliseBisFichier = nullptr;
     QPushButton* ButtonB = nullptr;   // hint: the main beacon's file
     QPushButton* ButtonB2 = nullptr;  // hint: the secondary beacon's file
+    // The main beacon file to play now.
+    QString BaliseAJouer();
+    QCheckBox* CheckBoxBalise = nullptr;
+    QCheckBox* CheckBoxBalise2 = nullptr;
+    QCheckBox* CheckBoxBaliseRelais = nullptr;
+    QCheckBox* CheckBoxB2Forcer = nullptr;
+    QCheckBox* CheckBoxBaliseRepeteur = nullptr;
+    QCheckBox* CheckBoxInactivityStop = nullptr;
+    QSpinBox* SpinEditInactivityStop = nullptr;
+    QSpinBox* SpinEditRecurrenceBalise2 = nullptr;
+    QRadioButton* RadioButtonB2Bh = nullptr;
+    QRadioButton* RadioButtonHORAK = nullptr;
+    QRadioButton* RadioButtonB2Wave = nullptr;
+    QLineEdit* EditPeriodeBalise = nullptr;
+    QLabel* LabelEtatBalise = nullptr;
 
     // ---------------------------------------------------------------- TCP/IP line server
     // Writes one line to every connected client; nothing without clients.

@@ -86,6 +86,8 @@ TEST(VirtualCard, FillsQueuedBuffersInOrderAndResetReturnsThePendingOnes)
 
 TEST_F(CaptureStation, CapturesBlocksOfTheFormatIntoTheRecordingInOrder)
 {
+    // Open, the repeater records what it hears; the pattern is loud enough to be an over.
+    form.RepeaterOpen = true;
     const auto sound = pattern(5 * 17640, 3);
     card->feed(sound);
     form.ButtonEnregistrerClick();
@@ -97,7 +99,6 @@ TEST_F(CaptureStation, CapturesBlocksOfTheFormatIntoTheRecordingInOrder)
     EXPECT_EQ(card->lastInputFormat.bitsPerSample, 8);
     EXPECT_EQ(card->lastInputFormat.avgBytesPerSec, 88200u);
     EXPECT_EQ(card->lastInputFormat.blockAlign, 2);
-    EXPECT_EQ(form.ActivityState, 6);  // closed repeater waits for its tone
     EXPECT_FALSE(form.SpeedButtonAuto->isEnabled());
 
     clock->advance(1000);

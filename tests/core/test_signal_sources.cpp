@@ -110,7 +110,7 @@ TEST_F(Sources, MixedModeIgnoresTheTransponderSideDuringAnOverWhileBothAreKeyed)
     form->MenuDetectionTCPIPClick();
     form->TcpClientConnected = true;
     form->TcpSquelchFlags = 3;
-    form->MenuDuplexRepeTrans->setChecked(true);
+    form->MenuDuplexRepeTrans->menuAction()->setChecked(true);
     form->MenuPrioriteGauche->setChecked(true);
     form->ImageTXOn->show();
     std::uint8_t radio = 0;
@@ -126,7 +126,7 @@ TEST_F(Sources, MixedModeIgnoresTheTransponderSideDuringAnOverWhileBothAreKeyed)
     EXPECT_EQ(read(true), 1);
 
     form->TcpSquelchFlags = 2;   // "_LON"
-    form->MenuDuplexRepeTrans->setChecked(false);
+    form->MenuDuplexRepeTrans->menuAction()->setChecked(false);
     EXPECT_EQ(read(false), 2);
 }
 

@@ -1,4 +1,4 @@
 // Stand-in until its own unit is built.
 #include "ui/TForm1.h"
 
-void TForm1::OpenRepeater() {}
+void TForm1::ButtonMSG3Click() {}

@@ -1,0 +1,120 @@
+#pragma once
+// A station on the virtual card and clock, driven block by block. The channels that carry a
+// signal come from the parallel port's squelch lines (active low), which the test sets before
+// each block, so the audio itself can be anything.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "core/ReplayMath.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/ParallelPort.h"
+#include "platform/VirtualWaveAudio.h"
+#include "ui/TForm1.h"
+
+class OverFixture : public ::testing::Test {
+protected:
+    platform::ScopedVirtualClock clock;
+    platform::ScopedVirtualWaveAudio card;
+    platform::ScopedStubDialogs dialogs;
+    platform::ScopedFakeParallelPort lpt;
+    std::unique_ptr<TForm1> form;
+    static constexpr std::uint16_t kLpt = 0x378;
+
+    void SetUp() override
+    {
+        lpt->addresses = {kLpt, 0, 0};
+        squelch(0);
+        form = std::make_unique<TForm1>();
+        form->FormActivate();
+        clock->runDue();
+        ASSERT_EQ(form->AudioMode, AudioCapturing);
+        ASSERT_EQ(form->LptEnabledAddress, kLpt);
+        form->MenuDetectionLPTClick();
+        form->UpDownDelaiRecord->setPosition(1000);  // 1 s of silence ends an over
+    }
+    void TearDown() override { form.reset(); }
+
+    // One block of "speech": a ramp that differs on the two channels and from block to block.
+    static std::vector<std::uint8_t> speech(int blocks, int seed = 0)
+    {
+        std::vector<std::uint8_t> v(static_cast<std::size_t>(blocks) * kCaptureBlockBytes);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            v[i] = static_cast<std::uint8_t>((i * 7 + i / 17640 * 13 + static_cast<std::size_t>(seed)) % 256);
+        return v;
+    }
+    // A tone on the left channel only, at a level well above the squelch sliders.
+    static std::vector<std::uint8_t> leftTone(int blocks, double hz)
+    {
+        std::vector<std::uint8_t> v(static_cast<std::size_t>(blocks) * kCaptureBlockBytes, 128);
+        for (std::size_t f = 0; f < v.size() / 2; ++f)
+            v[2 * f] = static_cast<std::uint8_t>(std::lround(128 + 100 * std::sin(2 * M_PI * hz * static_cast<double>(f) / 44100)));
+        return v;
+    }
+    // A short 8-bit mono wave file in the test's folder; its full path.
+    QString waveFile(const char* name, int ms = 200)
+    {
+        const QString path = files.filePath(QString::fromLatin1(name));
+        const std::uint32_t n = static_cast<std::uint32_t>(44100 * ms / 1000);
+        QByteArray b("RIFF");
+        auto u32 = [&b](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF)); };
+        auto u16 = [&b](std::uint16_t v) { b.append(static_cast<char>(v & 0xFF)); b.append(static_cast<char>(v >> 8)); };
+        u32(36 + n);
+        b.append("WAVEfmt ");
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(44100);
+        u32(44100);
+        u16(1);
+        u16(8);
+        b.append("data");
+        u32(n);
+        b.append(QByteArray(static_cast<int>(n), static_cast<char>(150)));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+        return path;
+    }
+    QTemporaryDir files;
+
+    static std::vector<std::uint8_t> silence(int blocks)
+    {
+        return std::vector<std::uint8_t>(static_cast<std::size_t>(blocks) * kCaptureBlockBytes, 128);
+    }
+    // Status bit 5 low: a signal on the left; bit 6 low: on the right.
+    void squelch(std::uint8_t channels)
+    {
+        lpt->registers[kLpt + 1] = static_cast<std::uint8_t>(0x60 & ~((channels & 1) ? 0x40 : 0) & ~((channels & 2) ? 0x20 : 0));
+    }
+    // Runs n capture blocks with the given active channels (ticks in between included).
+    void blocks(int n, std::uint8_t channels)
+    {
+        squelch(channels);
+        for (int i = 0; i < n; ++i) {
+            form->ChannelSelector = channels;
+            clock->advance(200);
+        }
+    }
+    void setAutoOn()
+    {
+        form->SpeedButtonAuto->click();
+        clock->runDue();
+        ASSERT_TRUE(form->SpeedButtonAuto->isChecked());
+    }
+    std::vector<std::uint8_t> recording(int from, int n) const
+    {
+        return {form->RecordBuffer.begin() + from, form->RecordBuffer.begin() + from + n};
+    }
+    static std::vector<std::uint8_t> scaled(std::vector<std::uint8_t> v, int level)
+    {
+        for (auto& b : v)
+            b = AttenuateSample(b, level);
+        return v;
+    }
+};

@@ -1,0 +1,398 @@
+// Whole overs on the virtual card and clock: record, end, replay, and back to capture.
+#include "tests/core/OverFixture.h"
+
+#include <QListWidget>
+
+using Handler = void (TForm1::*)();
+
+namespace {
+
+std::vector<std::uint8_t> concat(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<std::uint32_t> blockSizes(const platform::VirtualWaveAudio& card)
+{
+    std::vector<std::uint32_t> sizes;
+    for (const auto& w : card.played)
+        sizes.push_back(static_cast<std::uint32_t>(w.bytes.size()));
+    return sizes;
+}
+
+} // namespace
+
+TEST_F(OverFixture, SingleFrequencyRoadFromToneToReplayAndClosing)
+{
+    form->CheckBoxTone->setChecked(true);
+    form->CheckBoxPTTSleft->setChecked(true);  // a keying path to key: the replay waits the TX delay
+    form->UpDownNiveauSonore->setPosition(-6);
+    ASSERT_EQ(form->ReplayLevel, 2);
+    setAutoOn();
+    EXPECT_FALSE(form->RepeaterOpen);
+    EXPECT_EQ(form->ActivityState, 6);
+    EXPECT_FALSE(form->ImageRPTOff->isHidden());
+
+    blocks(3, 0);
+    EXPECT_FALSE(form->RepeaterOpen);
+    EXPECT_EQ(form->RecordedBytes, 0);
+    // A 0.6 s burst of 1750 Hz on the left; it is accepted when it ends.
+    card->feed(leftTone(3, 1750));
+    blocks(3, 0);
+    EXPECT_FALSE(form->RepeaterOpen);
+    const int ticks = form->KeepAliveTicks;
+    blocks(1, 2);
+    EXPECT_TRUE(form->RepeaterOpen);
+    EXPECT_EQ(form->LabelCountRpt->text(), QStringLiteral("#1"));
+    EXPECT_EQ(form->ActivityState, 2);
+    EXPECT_EQ(form->KeepAliveTicks, ticks) << "the opening block skips the tail";
+    EXPECT_EQ(form->RecordedBytes, kCaptureBlockBytes) << "the opening block is kept for the over that follows";
+
+    const auto voice = speech(15);
+    card->feed(voice);
+    blocks(15, 2);
+    EXPECT_FALSE(form->ImageRecordOn->isHidden());
+    EXPECT_EQ(form->ActivityState, 3);
+    EXPECT_TRUE(form->TimerRecord.running());
+    EXPECT_EQ(form->TimerRecord.interval(), 30000);
+    EXPECT_EQ(form->RecordedBytes, 16 * kCaptureBlockBytes);
+    EXPECT_TRUE(card->played.empty()) << "a single-frequency over is not relayed while it runs";
+
+    // Silence: the squelch timer (1 s) ends the over after five more blocks.
+    blocks(5, 0);
+    EXPECT_TRUE(card->played.empty());
+    const std::int64_t end = clock->monotonicMs() + 200;
+    blocks(1, 0);
+    EXPECT_EQ(form->RecordingLength, 21 * kCaptureBlockBytes);
+    // The tail cut is the silence delay less 100 ms: 0.9 s.
+    const int expectedLength = 21 * kCaptureBlockBytes - 79380;
+    EXPECT_EQ(form->ReplayLength, expectedLength);
+    EXPECT_EQ(form->EditDureeRelecture->text(), QStringLiteral("3"));
+    EXPECT_EQ(form->ActivityState, 4);
+    EXPECT_FALSE(card->inputOpen()) << "capture never runs while the replay plays";
+
+    clock->advance(4000);
+    ASSERT_EQ(blockSizes(*card), (std::vector<std::uint32_t>{88200, 88200, 88200, 26460}));
+    EXPECT_EQ(card->played[0].atMs, end + 300) << "the replay starts after the transmitter delay";
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(card->played[static_cast<std::size_t>(i)].atMs, end + 300 + 1000 * i);
+    auto expected = concat(silence(1), voice);
+    expected.resize(static_cast<std::size_t>(expectedLength), 128);
+    EXPECT_EQ(card->playedBytes(), scaled(expected, 2));
+    EXPECT_EQ(card->lastOutputFormat.avgBytesPerSec, 88200u);
+
+    // Back to capture, ready to record, with the closing delay running.
+    EXPECT_FALSE(card->outputOpen());
+    EXPECT_TRUE(card->inputOpen());
+    EXPECT_EQ(form->AudioMode, AudioCapturing);
+    EXPECT_FALSE(form->MonitorOnly);
+    EXPECT_EQ(form->ActivityState, 2);
+    EXPECT_EQ(form->RecordedBytes, 0);
+    EXPECT_TRUE(form->TimerRPT.running());
+
+    // No over for the closing delay (10 s): the repeater closes and waits for its tone.
+    clock->advance(9000);
+    EXPECT_TRUE(form->RepeaterOpen);
+    clock->advance(2000);
+    EXPECT_FALSE(form->RepeaterOpen);
+    EXPECT_FALSE(form->ImageRPTOff->isHidden());
+    EXPECT_EQ(form->ActivityState, 6);
+    blocks(3, 0);
+    EXPECT_EQ(form->RecordedBytes, 0);
+}
+
+TEST_F(OverFixture, OverEndedByItsLengthReplaysTheWholeRecordLessTruncation)
+{
+    setAutoOn();
+    form->UpDownDureeRecord->setPosition(10);
+    ASSERT_EQ(form->TimerRecord.interval(), 10000);
+    form->MenuTroncatureClick(3);
+    ASSERT_TRUE(form->MenuTroncature[3]->isChecked());
+
+    const auto voice = speech(60);
+    card->feed(voice);
+    blocks(51, 2);  // the over starts at 200 ms; its record length ends it at 10200 ms
+    EXPECT_EQ(form->RecordingLength, 10 * kBytesPerSecond);
+    EXPECT_DOUBLE_EQ(form->ReplayRate, 1.0);
+    EXPECT_EQ(form->ReplayLength, 10 * kBytesPerSecond - 26460);
+    EXPECT_EQ(form->EditDureeRelecture->text(), QStringLiteral("10"));
+
+    clock->advance(11000);
+    ASSERT_EQ(card->played.size(), 10u);
+    EXPECT_EQ(card->played[0].atMs, 10200) << "no keying path: no transmitter delay";
+    EXPECT_EQ(card->playedBytes(), std::vector<std::uint8_t>(voice.begin(), voice.begin() + 10 * kBytesPerSecond - 26460));
+    EXPECT_EQ(form->AudioMode, AudioCapturing);
+}
+
+TEST_F(OverFixture, WaitingForAFreeChannelReplaysOnlyAfterSilenceAndCutsNoSpeech)
+{
+    form->MenuUnifreqReplay->setChecked(false);
+    form->MenuUnifreqWait->setChecked(true);
+    setAutoOn();
+    form->UpDownDureeRecord->setPosition(10);
+
+    const auto voice = speech(70);
+    card->feed(voice);
+    blocks(51, 2);  // the record length ends at 10200 ms while the channel is still active
+    EXPECT_TRUE(form->WaitingFreeChannel);
+    EXPECT_EQ(form->ActivityState, 9);
+    EXPECT_TRUE(card->played.empty());
+    EXPECT_EQ(form->AudioMode, AudioCapturing);
+
+    blocks(19, 2);  // the channel stays busy
+    EXPECT_EQ(form->RecordedBytes, 10 * kBytesPerSecond) << "nothing is appended while waiting";
+    EXPECT_TRUE(card->played.empty());
+
+    blocks(5, 0);
+    EXPECT_TRUE(card->played.empty()) << "the channel must be quiet for the whole silence delay";
+    blocks(1, 0);
+    EXPECT_FALSE(form->WaitingFreeChannel);
+    EXPECT_EQ(form->ReplayLength, 10 * kBytesPerSecond) << "the silence was not recorded: nothing to cut";
+    clock->advance(11000);
+    EXPECT_EQ(card->playedBytes(), std::vector<std::uint8_t>(voice.begin(), voice.begin() + 10 * kBytesPerSecond));
+    EXPECT_EQ(form->AudioMode, AudioCapturing);
+    EXPECT_EQ(form->ActivityState, 2);
+}
+
+TEST_F(OverFixture, DuplexOverRecordsNothingAndEndsWithTheCourtesyMessageOncePerLoop)
+{
+    form->MenuUnifreq->setChecked(false);
+    form->MenuUnifreqReplay->setChecked(false);
+    form->MenuDuplex->setChecked(true);
+    form->MenuDuplexTransponder->setChecked(true);
+    form->CheckBoxTransmettre->setChecked(true);
+    const QString k = waveFile("k.wav");
+    form->EditFichierTransmettre->setText(k);
+    form->SpinEditAntiBouclage->setValue(10);
+    setAutoOn();
+
+    card->feed(speech(5));
+    blocks(5, 1);
+    EXPECT_FALSE(form->ImageRecordOn->isHidden());
+    EXPECT_EQ(form->ActivityState, 3);
+    EXPECT_EQ(form->RecordedBytes, 0) << "a duplex over is relayed by the radios, not recorded";
+    EXPECT_FALSE(form->TimerRecord.running()) << "no time-out option: no record timer";
+    EXPECT_FALSE(form->LabelDureeRecord->isEnabled());
+    EXPECT_EQ(form->SavedChannelSelector, 1);
+
+    blocks(6, 0);  // squelch after 1 s: the courtesy message stops capture to play
+    EXPECT_TRUE(form->ImageRecordOn->isHidden());
+    EXPECT_EQ(form->FileToPlay, k);
+    EXPECT_FALSE(card->inputOpen());
+    EXPECT_EQ(form->ChannelSelector, 1) << "K goes out on the over's side";
+
+    // The play's end restarts capture; a second over 3 s later gets no K.
+    clock->advance(1000);
+    ASSERT_EQ(card->playedBytes().size(), 8820u);
+    ASSERT_TRUE(card->inputOpen());
+    form->FileToPlay.clear();
+    blocks(3, 1);
+    blocks(6, 0);
+    EXPECT_TRUE(form->FileToPlay.isEmpty());
+    EXPECT_TRUE(card->inputOpen()) << "without K the over ends with capture going on";
+    EXPECT_EQ(form->ActivityState, 2);
+
+    // More than K_LOOP seconds after the last attempt, K plays again.
+    blocks(55, 0);
+    blocks(2, 2);
+    blocks(6, 0);
+    EXPECT_EQ(form->FileToPlay, k);
+    EXPECT_EQ(form->ChannelSelector, 2);
+}
+
+TEST_F(OverFixture, ReplayThatCannotStartReleasesAndRestartsCapture)
+{
+    struct Case {
+        const char* call;
+        int code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"openOutput", 2, "Err 2 : " " UNIFREQ cannot open the Sound card "},
+        {"prepareOut", 11, "Err 11 : " " Header Out Preparation "},
+        {"write", 5, "Err 5 : " " Wave Out Write "},
+    };
+    setAutoOn();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        card->failOnce[c.call] = c.code;
+        card->feed(speech(5));
+        blocks(5, 2);
+        blocks(6, 0);
+        clock->advance(1000);
+        EXPECT_EQ(form->PanelLastError->text(), QString::fromLatin1(c.text));
+        EXPECT_FALSE(card->outputOpen());
+        EXPECT_EQ(form->AudioMode, AudioCapturing);
+        EXPECT_FALSE(form->MonitorOnly);
+        EXPECT_FALSE(form->KeyingForReplay);
+        EXPECT_FALSE(form->ImageLectureOff->isHidden());
+    }
+    EXPECT_TRUE(card->played.empty());
+}
+
+TEST_F(OverFixture, ManualReplayStopsListeningPlaysInBlocksAndListensAgain)
+{
+    for (int i = 0; i < 100000; ++i)
+        form->RecordBuffer[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i % 251);
+    form->ReplayLength = 100000;
+
+    // While capture is ready to record, RELIRE does nothing.
+    form->ButtonEnregistrerClick();
+    clock->runDue();
+    form->ButtonStartRelecture->click();
+    clock->advance(200);
+    EXPECT_TRUE(card->played.empty());
+
+    form->ButtonMonitorClick();
+    clock->runDue();
+    ASSERT_TRUE(form->MonitorOnly);
+    form->KeepAliveTicks = 298;
+    form->ButtonStartRelecture->click();
+    EXPECT_FALSE(card->inputOpen());
+    clock->advance(1150);  // both blocks back, no capture block yet
+    EXPECT_EQ(blockSizes(*card), (std::vector<std::uint32_t>{88200, 11800}));
+    EXPECT_EQ(card->playedBytes(), recording(0, 100000));
+    EXPECT_EQ(form->KeepAliveTicks, 5) << "each returned block counts five capture blocks, wrapping past 300";
+    clock->runDue();
+    EXPECT_TRUE(form->MonitorOnly);
+    EXPECT_EQ(form->ActivityState, 1);
+    EXPECT_TRUE(card->inputOpen());
+}
+
+TEST_F(OverFixture, StopDuringAReplayReturnsToListeningWithoutEndOfOver)
+{
+    for (int i = 0; i < 5 * kBytesPerSecond; ++i)
+        form->RecordBuffer[static_cast<std::size_t>(i)] = 200;
+    form->ReplayLength = 5 * kBytesPerSecond;
+    form->ButtonStartRelecture->click();
+    clock->advance(1500);
+    ASSERT_EQ(form->AudioMode, AudioPlaying);
+    form->ButtonStopRelecture->click();
+    clock->advance(100);
+    EXPECT_FALSE(card->outputOpen());
+    EXPECT_TRUE(card->inputOpen());
+    EXPECT_TRUE(form->MonitorOnly);
+    EXPECT_EQ(form->GaugeLecture->value(), 0);
+    EXPECT_EQ(card->played.size(), 2u);
+}
+
+TEST_F(OverFixture, ContinuousRecordingKeepsTheHeldRecordingAcrossQuietBlocks)
+{
+    form->RepeaterOpen = true;
+    form->MenuFullRecordClick();
+    ASSERT_TRUE(form->MenuFullRecord->isChecked());
+    form->ButtonStartRecord->click();
+    clock->runDue();
+
+    const auto first = speech(5, 1);
+    card->feed(first);
+    blocks(5, 2);
+    blocks(12, 0);  // the over ends, listening resumes, and recording restarts behind it
+    ASSERT_TRUE(form->ContinuousResume);
+    const int held = 10 * kCaptureBlockBytes;  // five blocks of speech and the silence delay
+    EXPECT_EQ(form->RecordingLength, held);
+    EXPECT_FALSE(form->MonitorOnly);
+    EXPECT_EQ(recording(0, static_cast<int>(first.size())), first) << "quiet blocks never overwrite the recording held";
+
+    const auto second = speech(5, 2);
+    card->feed(second);
+    blocks(5, 2);
+    blocks(6, 0);
+    EXPECT_EQ(recording(0, static_cast<int>(first.size())), first);
+    EXPECT_EQ(recording(held, static_cast<int>(second.size())), second) << "the second over follows the first";
+    EXPECT_EQ(form->RecordingLength, 2 * held);
+
+    // One STOP keeps the recording for the next over; a second one starts afresh.
+    form->ButtonStopRecord->click();
+    EXPECT_TRUE(form->ContinuousResume);
+    form->ButtonStopRecord->click();
+    EXPECT_FALSE(form->ContinuousResume);
+}
+
+TEST_F(OverFixture, AMinuteOfCaptureSendsOneKeepAliveTick)
+{
+    blocks(300, 0);
+    EXPECT_EQ(form->KeepAliveTicks, 300);
+    blocks(1, 0);
+    EXPECT_EQ(form->KeepAliveTicks, 0);
+    EXPECT_EQ(form->ProgressBarLeft->value(), 0);
+}
+
+// The player queues a file's blocks on its own device; the output handler ends that play too.
+TEST_F(OverFixture, FilePlayEndsThroughTheOutputHandlerAndCaptureResumes)
+{
+    setAutoOn();
+    form->StopForAnnouncement = true;
+    form->ButtonStopRecordClick();
+    form->StopForAnnouncement = false;
+    form->FilePlaying = true;
+    ASSERT_EQ(platform::waveAudio().openOutput(-1, form->AudioFormat, form.get(), form->FileWaveOut), 0);
+    form->PlayPosition = form->WaveDataLength = 2000;
+    form->BlocksQueued = form->BlocksDone = 0;
+    for (int i = 0; i < 2; ++i) {
+        auto& h = form->PlayHeaders[static_cast<std::size_t>(i)];
+        h = platform::WaveBuffer{};
+        h.data = form->PlayBlocks[static_cast<std::size_t>(i)].data();
+        h.bufferLength = 1000;
+        ASSERT_EQ(form->FileWaveOut->prepare(&h), 0);
+        ASSERT_EQ(form->FileWaveOut->write(&h), 0);
+        ++form->BlocksQueued;
+    }
+    clock->runDue();
+    EXPECT_EQ(form->AudioMode, AudioPlaying) << "the output's opened message";
+    clock->advance(200);
+    EXPECT_FALSE(form->FilePlaying);
+    EXPECT_FALSE(card->outputOpen());
+    EXPECT_EQ(form->AudioMode, AudioCapturing) << "in AUTO the end of a play restarts capture, ready to record";
+    EXPECT_FALSE(form->MonitorOnly);
+    EXPECT_EQ(card->played.size(), 2u);
+}
+
+TEST_F(OverFixture, MixedModeRoutesTheSignalToTheTransmittersToKey)
+{
+    struct Case {
+        Handler mode;
+        std::uint8_t heard;
+        std::uint8_t keyed;
+    };
+    const Case cases[] = {
+        {&TForm1::MenuPrioriteGaucheClick, 1, 2},  // repeater on the left: the transponder side keys the other
+        {&TForm1::MenuPrioriteGaucheClick, 2, 3},  // the repeater side keys both
+        {&TForm1::MenuprioriteDroitClick, 1, 3},
+        {&TForm1::MenuprioriteDroitClick, 2, 1},
+        {&TForm1::MenuDuplexRepeaterClick, 2, 2},
+    };
+    form->RepeaterOpen = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.heard));
+        (form.get()->*c.mode)();
+        form->ButtonEnregistrerClick();
+        clock->runDue();
+        blocks(1, c.heard);
+        EXPECT_FALSE(form->ImageRecordOn->isHidden());
+        EXPECT_EQ(form->SavedChannelSelector, c.keyed);
+        form->ButtonStopRecordClick();
+    }
+}
+
+TEST_F(OverFixture, RecordTimerCountsOnlyTheTimeLeftByAnIdentification)
+{
+    setAutoOn();
+    struct Case {
+        int usedMs;
+        int interval;
+        int gauge;  // the record gauge empties with the time used
+    };
+    for (const Case c : {Case{29700, 1000, 1}, Case{45000, 1000, 0}, Case{12000, 18000, 60}, Case{0, 30000, 100}}) {
+        SCOPED_TRACE(c.usedMs);
+        form->RecordTimeUsedMs = c.usedMs;
+        blocks(1, 2);
+        EXPECT_EQ(form->TimerRecord.interval(), c.interval);
+        EXPECT_EQ(form->RecordTimeUsedMs, 0);
+        EXPECT_EQ(form->ProgressTicks, c.usedMs / 100);
+        EXPECT_EQ(form->GaugeRecord->value(), c.gauge);
+        form->ButtonEnregistrerClick();  // a fresh capture: the next block starts a new over
+        clock->runDue();
+    }
+}

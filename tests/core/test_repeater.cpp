@@ -1,0 +1,279 @@
+// Repeater state, AUTO, the operating modes, the lockout and saving a recording.
+#include "tests/core/OverFixture.h"
+
+#include <QFile>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Handler = void (TForm1::*)();
+
+TEST_F(OverFixture, ModeChangesFollowTheFamilyRuleInAuto)
+{
+    struct Case {
+        const char* name;
+        Handler from;
+        bool autoOn;
+        Handler to;
+        bool accepted;
+        const char* label;  // the mode line after the change
+        bool repeat;
+    };
+    const Case cases[] = {
+        {"manual single to repeater", &TForm1::MenuUnifreqReplayClick, false, &TForm1::MenuDuplexRepeaterClick, true, "MODE=DUP/RPT", true},
+        {"manual single to mixed left", &TForm1::MenuUnifreqWaitClick, false, &TForm1::MenuPrioriteGaucheClick, true, "MODE=DUP/RPT+TRSP", true},
+        {"manual repeater to transponder", &TForm1::MenuDuplexRepeaterClick, false, &TForm1::MenuDuplexTransponderClick, true, "MODE=DUP/TRSP", false},
+        {"auto replay to wait", &TForm1::MenuUnifreqReplayClick, true, &TForm1::MenuUnifreqWaitClick, true, "MODE=UNIFREQ", false},
+        {"auto single to repeater", &TForm1::MenuUnifreqReplayClick, true, &TForm1::MenuDuplexRepeaterClick, false, "MODE=UNIFREQ", false},
+        {"auto transponder to mixed right", &TForm1::MenuDuplexTransponderClick, true, &TForm1::MenuprioriteDroitClick, true, "MODE=DUP/TRSP+RPT", true},
+        {"auto mixed to single", &TForm1::MenuPrioriteGaucheClick, true, &TForm1::MenuUnifreqReplayClick, false, "MODE=DUP/RPT+TRSP", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (form->SpeedButtonAuto->isChecked())
+            form->SpeedButtonAutoClick();
+        (form.get()->*c.from)();
+        if (c.autoOn)
+            form->SpeedButtonAutoClick();
+        const int beeps = dialogs->beeps;
+        form->PanelLastError->clear();
+        (form.get()->*c.to)();
+        EXPECT_EQ(form->LabelMode_Unifreq_Duplex->text(), QString::fromLatin1(c.label));
+        EXPECT_EQ(form->RepeatMode, c.repeat);
+        EXPECT_EQ(dialogs->beeps - beeps, c.accepted ? 0 : 1);
+        EXPECT_EQ(form->PanelLastError->text(),
+                  c.accepted ? QString() : QStringLiteral("Err : Return to Manual before changing mode"));
+        // Exactly one mode and its family stay ticked.
+        int ticked = 0;
+        for (QAction* a : {form->MenuUnifreqReplay, form->MenuUnifreqWait, form->MenuDuplexTransponder,
+                           form->MenuDuplexRepeater, form->MenuPrioriteGauche, form->MenuprioriteDroit})
+            ticked += a->isChecked();
+        EXPECT_EQ(ticked, 1);
+        EXPECT_NE(form->MenuUnifreq->isChecked(), form->MenuDuplex->isChecked());
+        const bool mixed = form->MenuPrioriteGauche->isChecked() || form->MenuprioriteDroit->isChecked();
+        EXPECT_EQ(form->MenuDuplexRepeTrans->menuAction()->isChecked(), mixed);
+        EXPECT_EQ(form->LabelDureeRecord->text(),
+                  form->MenuUnifreq->isChecked() ? QStringLiteral("Record length") : QStringLiteral("TimerOut length"));
+    }
+}
+
+TEST_F(OverFixture, ModeShortcutsAndLeavingTheLongestMaximum)
+{
+    EXPECT_EQ(form->MenuUnifreqReplay->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
+    EXPECT_EQ(form->MenuUnifreqWait->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+    EXPECT_EQ(form->MenuDuplexTransponder->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_EQ(form->MenuDuplexRepeater->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    EXPECT_EQ(form->MenuPrioriteGauche->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+    EXPECT_EQ(form->MenuprioriteDroit->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_EQ(form->MenuAuto->shortcut(), QKeySequence(Qt::Key_F3));
+
+    // A menu click runs the handler once: the mode is ticked, not toggled back.
+    form->MenuDuplexRepeater->trigger();
+    EXPECT_TRUE(form->MenuDuplexRepeater->isChecked());
+    EXPECT_TRUE(form->MenumaxRecord900s->isEnabled());
+    form->MenumaxRecord900sClick();
+    form->MenuUnifreqReplay->trigger();
+    EXPECT_TRUE(form->MenuMaxRecord300s->isChecked());
+    EXPECT_FALSE(form->MenumaxRecord900s->isEnabled());
+}
+
+TEST_F(OverFixture, AutoOnAndOff)
+{
+    form->SpeedButtonAuto->click();
+    clock->runDue();
+    EXPECT_EQ(form->LabelEtatMode->text(), QStringLiteral("AUTO=ON"));
+    EXPECT_TRUE(form->SpeedButtonAuto->isChecked());
+    EXPECT_EQ(form->SpeedButtonAuto->toolTip(), QStringLiteral("Click to return to MANUAL mode"));
+    EXPECT_TRUE(form->RepeaterOpen);
+    EXPECT_EQ(form->ActivityState, 2);
+    EXPECT_FALSE(form->MonitorOnly);
+    EXPECT_EQ(form->AudioMode, AudioCapturing);
+    EXPECT_FALSE(form->ButtonStartRecord->isEnabled());
+    EXPECT_FALSE(form->ButtonStartRelecture->isEnabled());
+
+    form->MenuAuto->trigger();  // F3
+    clock->runDue();
+    EXPECT_EQ(form->LabelEtatMode->text(), QStringLiteral("AUTO=OFF"));
+    EXPECT_FALSE(form->SpeedButtonAuto->isChecked());
+    EXPECT_EQ(form->SpeedButtonAuto->toolTip(), QStringLiteral("Click to enter AUTO mode"));
+    EXPECT_TRUE(form->MonitorOnly) << "capture was running: it listens";
+    EXPECT_EQ(form->AudioMode, AudioCapturing);
+    EXPECT_TRUE(form->ButtonStartRecord->isEnabled());
+    EXPECT_TRUE(form->RepeaterOpen);
+
+    // With the opening tone the repeater waits closed.
+    form->CheckBoxTone->setChecked(true);
+    form->SpeedButtonAutoClick();
+    clock->runDue();
+    EXPECT_FALSE(form->RepeaterOpen);
+    EXPECT_EQ(form->ActivityState, 6);
+}
+
+TEST_F(OverFixture, TimeOutInRepeaterModeLocksOutWhileTheChannelStaysBusy)
+{
+    form->MenuDuplexRepeaterClick();
+    form->CheckBoxTone->setChecked(true);
+    form->CheckBoxStandby->setChecked(true);
+    form->EditStandbyFichier->setText(QStringLiteral("timeout.wav"));
+    form->SpinEditWaitOut->setValue(1);
+    ASSERT_EQ(form->TimerWaitOut.interval(), 60000);
+    form->UpDownDureeRecord->setPosition(10);
+    setAutoOn();
+    ASSERT_FALSE(form->RepeaterOpen);
+
+    QTest::mouseClick(form->ImageRPTOff, Qt::LeftButton);
+    EXPECT_TRUE(form->RepeaterOpen);
+    EXPECT_EQ(form->LabelCountRpt->text(), QStringLiteral("#1"));
+    QTest::mouseClick(form->ImageRPTOff, Qt::LeftButton);
+    EXPECT_EQ(form->LabelCountRpt->text(), QStringLiteral("#1")) << "an open repeater does not open again";
+
+    blocks(1, 2);
+    ASSERT_TRUE(form->TimerRecord.running()) << "the time-out option starts the record timer";
+    blocks(50, 2);  // the over reaches its 10 s: a time-out
+    EXPECT_FALSE(form->RepeaterOpen);
+    EXPECT_EQ(form->FileToPlay, QStringLiteral("timeout.wav")) << "the time-out message, not the closing one";
+    EXPECT_FALSE(form->ImageRPTOut->isHidden());
+    EXPECT_EQ(form->ActivityState, 10);
+    EXPECT_TRUE(form->TimerWaitOut.running());
+
+    // During the lockout an accepted tone does not open the repeater.
+    blocks(5, 2);
+    EXPECT_FALSE(form->RepeaterOpen);
+
+    // The channel is still loud when the minute ends: another minute.
+    std::vector<std::uint8_t> loud(static_cast<std::size_t>(300) * kCaptureBlockBytes, 250);
+    card->feed(loud);
+    blocks(300, 0);  // 61 s after the time-out
+    EXPECT_FALSE(form->ImageRPTOut->isHidden());
+    EXPECT_EQ(form->ActivityState, 10);
+    EXPECT_TRUE(form->TimerWaitOut.running());
+    blocks(300, 0);  // quiet through the second minute
+    EXPECT_TRUE(form->ImageRPTOut->isHidden());
+    EXPECT_EQ(form->ActivityState, 6);
+    EXPECT_FALSE(form->TimerWaitOut.running());
+}
+
+TEST_F(OverFixture, LockoutOfZeroMinutesLastsOneSecond)
+{
+    form->SpinEditWaitOut->setValue(3);
+    EXPECT_EQ(form->TimerWaitOut.interval(), 180000);
+    form->SpinEditWaitOut->setValue(0);
+    EXPECT_EQ(form->TimerWaitOut.interval(), 1000);
+}
+
+TEST_F(OverFixture, ClickOnTheOpenImageClosesWithoutTimeOut)
+{
+    form->MenuDuplexRepeaterClick();
+    form->CheckBoxTone->setChecked(true);
+    form->CheckBoxStandby->setChecked(true);
+    form->EditStandbyFichier->setText(QStringLiteral("timeout.wav"));
+    setAutoOn();
+    form->ImageRPTOffClick();
+    blocks(2, 1);  // an over is in progress
+    ASSERT_FALSE(form->ImageRecordOn->isHidden());
+    QTest::mouseClick(form->ImageRPTOn, Qt::LeftButton);
+    EXPECT_FALSE(form->RepeaterOpen);
+    EXPECT_FALSE(form->ClosedDuringOver);
+    EXPECT_FALSE(form->CloseWithoutTimeout);
+    EXPECT_NE(form->FileToPlay, QStringLiteral("timeout.wav"));
+    EXPECT_EQ(form->ActivityState, 6);
+
+    // In manual mode the same click leaves the repeater open.
+    form->SpeedButtonAutoClick();
+    form->ImageRPTOnClick();
+    EXPECT_TRUE(form->RepeaterOpen);
+}
+
+TEST_F(OverFixture, InhibitAndTxSafeItems)
+{
+    form->MenuInhibGauche->trigger();
+    EXPECT_TRUE(form->MenuInhibGauche->isChecked());
+    EXPECT_FALSE(form->ImageInhibGauche->isHidden());
+    form->MenuInhibGaucheClick();
+    EXPECT_FALSE(form->MenuInhibGauche->isChecked());
+    EXPECT_TRUE(form->ImageInhibGauche->isHidden());
+
+    form->MenuTXSafeOFF->trigger();
+    EXPECT_EQ(form->LabelTXmaxi->text(), QStringLiteral("TX SAFE=OFF"));
+    EXPECT_FALSE(form->LabelTXmaxi->isEnabled());
+    EXPECT_FALSE(form->MenuTXSAFEON->isChecked());
+    form->MenuTXSAFEONClick();
+    EXPECT_EQ(form->LabelTXmaxi->text(), QStringLiteral("TX SAFE=ON"));
+    EXPECT_TRUE(form->MenuTXSAFEON->isChecked());
+
+    form->MenuPriorite->trigger();
+    EXPECT_FALSE(form->MenuPriorite->isChecked());
+}
+
+TEST_F(OverFixture, SavingARecordingRefusesThenWritesTheFile)
+{
+    // Nothing recorded yet.
+    form->MenuSaveRecord->trigger();
+    EXPECT_EQ(form->PanelLastError->text(), QStringLiteral("Err : Nothing to save !"));
+    EXPECT_TRUE(form->PanelSaveRecord->isHidden());
+
+    for (int i = 0; i < 3 * kBytesPerSecond; ++i)
+        form->RecordBuffer[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i % 256);
+    form->RecordingLength = 3 * kBytesPerSecond;
+    form->ReplayLength = 3 * kBytesPerSecond;
+    form->SpeedButtonAutoClick();
+    clock->runDue();
+    form->MenuSaveRecord->trigger();
+    EXPECT_EQ(form->PanelLastError->text(), QStringLiteral("Err : Quit the Auto mode before saving"));
+    form->SpeedButtonAutoClick();
+    form->ButtonEnregistrerClick();  // capture ready to record
+    clock->runDue();
+    form->MenuSaveRecord->trigger();
+    EXPECT_EQ(form->PanelLastError->text(), QStringLiteral("Err : Stop Record/Replay or return to Manual to save"));
+    form->ButtonMonitorClick();
+    clock->runDue();
+
+    form->PanelLastError->clear();
+    form->MenuSaveRecord->trigger();
+    EXPECT_FALSE(form->PanelSaveRecord->isHidden());
+    EXPECT_EQ(form->LabelValeurTailleFichier->text(), QStringLiteral("264 600  bytes"));
+    form->RadioButtonMono8R->setChecked(true);
+    form->ComboBoxFrequence->setCurrentText(QStringLiteral("11025"));
+    EXPECT_EQ(form->LabelValeurTailleFichier->text(), QStringLiteral("33 074  bytes"));
+    form->ComboBoxFrequence->setCurrentText(QStringLiteral("12345"));
+    EXPECT_EQ(form->ComboBoxFrequence->currentText(), QStringLiteral("11025")) << "an unknown rate is put back";
+
+    // Cancelling the file dialog writes nothing and hides the panel.
+    form->BitBtnYesRecord->click();
+    EXPECT_TRUE(form->PanelSaveRecord->isHidden());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("take"));
+    dialogs->fileNames.push_back(path);
+    form->MenuSaveRecordClick();
+    form->BitBtnYesRecord->click();
+    EXPECT_TRUE(form->PanelSaveRecord->isHidden());
+    EXPECT_EQ(form->ActivityState, 8);
+    QFile f(path + QStringLiteral(".wav"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_EQ(bytes.size(), 44 + 33074);
+    EXPECT_EQ(bytes.left(4), QByteArray("RIFF"));
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[22]), 1);  // mono
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[24]) | static_cast<std::uint8_t>(bytes[25]) << 8, 11025);
+    for (int i : {0, 1, 100, 33073})
+        EXPECT_EQ(static_cast<std::uint8_t>(bytes[44 + i]), form->RecordBuffer[static_cast<std::size_t>(8 * i + 1)]);
+}
+
+TEST_F(OverFixture, ClosingDelayNeverInterruptsAnAnnouncement)
+{
+    form->CheckBoxTone->setChecked(true);
+    setAutoOn();
+    form->ImageRPTOffClick();
+    ASSERT_TRUE(form->RepeaterOpen);
+    form->FilePlaying = true;
+    form->TimerRPTTimer();
+    EXPECT_TRUE(form->RepeaterOpen);
+    EXPECT_TRUE(form->TimerRPT.running()) << "one more closing delay";
+    form->FilePlaying = false;
+    blocks(49, 0);  // the channels are quiet
+    EXPECT_TRUE(form->RepeaterOpen);
+    blocks(1, 0);
+    EXPECT_FALSE(form->RepeaterOpen);
+    EXPECT_EQ(form->ActivityState, 6);
+}
