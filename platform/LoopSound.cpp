@@ -1,5 +1,6 @@
 #include "platform/LoopSound.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {

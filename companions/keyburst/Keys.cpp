@@ -1,6 +1,6 @@
 #include "companions/keyburst/Keys.h"
 
-#include <Qt>
+#include <QtCore/qnamespace.h>
 
 namespace keyburst {
 

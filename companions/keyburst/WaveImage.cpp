@@ -1,5 +1,6 @@
 #include "companions/keyburst/WaveImage.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace keyburst {

@@ -194,6 +194,7 @@ TEST_F(KeyburstKeypad, WindowAndStartState)
 TEST_F(KeyburstKeypad, MousePressPlaysUntilRelease)
 {
     QTest::mousePress(form.Button6, Qt::LeftButton);
+    EXPECT_TRUE(form.Button6->isDown());
     ASSERT_TRUE(sound->playing);
     EXPECT_EQ(tonesOf(sound->lastImage()), std::make_pair(770, 1336));
     EXPECT_EQ(form.ComponentList[0].text, "  770 (F: 697, P:   0, A: 500  Sine)");
