@@ -1,12 +1,15 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "companions/keyburst/TForm1.h"
+#include "platform/LoopSound.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Keyburst"));
-    w.resize(240, 300);
-    w.show();
-    return app.exec();
+    keyburst::TForm1 form;
+    form.show();
+    const int rc = app.exec();
+    // The end of the program ends the sound.
+    platform::loopSound().purge();
+    return rc;
 }

@@ -1,0 +1,22 @@
+#pragma once
+// The sixteen keys of the pad: their tone pairs, buttons and keyboard codes.
+#include <array>
+
+namespace keyburst {
+
+struct DtmfKey {
+    char key;
+    const char* button;  // object name of its button
+    int row, column;     // Hz
+    int virtualKey;      // keyboard code that selects it
+    int x, y;            // button position on the window
+};
+
+// In pad order, row by row.
+const std::array<DtmfKey, 16>& dtmfKeys();
+// The key a keyboard code selects, or nullptr.
+const DtmfKey* keyForVirtualKey(int virtualKey);
+// The virtual-key code of a key as the window receives it (0 when it has none we know).
+int virtualKeyOf(int qtKey, bool keypad);
+
+} // namespace keyburst
