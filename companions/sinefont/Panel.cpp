@@ -205,6 +205,9 @@ void TForm1::buildControls()
         l->setGeometry(0, top - 8, GroupBoxVolume->width(), 16);
         l->setAlignment(Qt::AlignCenter);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QFont scale = l->font();
+        scale.setPixelSize(11);
+        l->setFont(scale);
         const char* colour = d <= 5 ? "#E00000" : d == 10 ? "#C89600" : "#008000";
         l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QLatin1String(colour)));
     }

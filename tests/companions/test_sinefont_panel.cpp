@@ -307,3 +307,23 @@ TEST_F(SinefontPanel, RightClickOnSequenceOpensThePresets)
     EXPECT_FALSE(form->GroupBoxDTMF->isHidden());
     EXPECT_TRUE(card->played.empty());
 }
+
+TEST_F(SinefontPanel, TimedToneStopsEvenWithBothChannelsClearedMeanwhileAndTheGapHoldsStart)
+{
+    form->SpinEditSpacing->setValue(400);
+    form->ButtonTone1750Click();
+    clock->advance(100);
+    form->chkLeft->setChecked(false);
+    form->chkRight->setChecked(false);
+    clock->advance(450);
+    EXPECT_FALSE(form->TonePlaying);
+    EXPECT_TRUE(form->MMTimerSpacing.Enabled());
+    form->chkLeft->setChecked(true);
+    form->btnStartClick();  // ignored during the gap
+    EXPECT_FALSE(form->TonePlaying);
+    clock->advance(400);
+    EXPECT_FALSE(form->MMTimerSpacing.Enabled());
+    form->btnStartClick();
+    EXPECT_TRUE(form->TonePlaying);
+    EXPECT_EQ(tones().front().endMs - tones().front().startMs, 500);
+}
