@@ -1,12 +1,15 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+
+#include "companions/sinefont/MainForm.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Sinefont"));
-    w.resize(400, 300);
+    // The program's own files are found in its folder.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    QApplication::setApplicationName(QStringLiteral("Sinefont"));
+    sinefont::TForm1 w;
     w.show();
     return app.exec();
 }

@@ -1,0 +1,142 @@
+#include "companions/sinefont/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace sinefont {
+
+QStringList buildSettingsLines(const SettingsValues& v)
+{
+    QStringList l;
+    l << QStringLiteral("[Sinefont V") + kVersion + QStringLiteral("]");
+    l << QStringLiteral("POSL=") + QString::number(v.posL);
+    l << QStringLiteral("POST=") + QString::number(v.posT);
+    l << QStringLiteral("POSH=") + QString::number(v.posH);
+    l << QStringLiteral("POSW=") + QString::number(v.posW);
+    l << QStringLiteral("FTONE=") + v.fTone;
+    l << QStringLiteral("LTONE=") + QString::number(v.lTone);
+    l << QStringLiteral("LSPACING=") + QString::number(v.lSpacing);
+    l << (v.left ? QStringLiteral("LEFT=1") : QStringLiteral("LEFT=0"));
+    l << (v.right ? QStringLiteral("RIGHT=1") : QStringLiteral("RIGHT=0"));
+    l << QStringLiteral("LLEVEL=") + QString::number(v.lLevel);
+    l << QStringLiteral("RLEVEL=") + QString::number(v.rLevel);
+    l << QStringLiteral("CORFAC=") + QString::number(v.corFac);
+    if (v.cbDtmf >= 1 && v.cbDtmf <= 10)
+        l << QStringLiteral("CBDTMF=") + QString::number(v.cbDtmf);
+    for (int n = 1; n <= 10; ++n) {
+        const QString& text = v.presets[static_cast<std::size_t>(n - 1)];
+        if (!text.isEmpty())
+            l << QStringLiteral("EDDTMF") + QString::number(n) + QLatin1Char('=') + text;
+    }
+    return l;
+}
+
+bool splitSettingsLine(const QString& line, QString& key, QString& value)
+{
+    const auto p = line.indexOf(QLatin1Char('='));
+    if (p <= 0)
+        return false;
+    key = line.left(p + 1);
+    value = line.mid(p + 1);
+    return true;
+}
+
+std::optional<int> settingsNumber(const QString& value)
+{
+    if (value.isEmpty())
+        return std::nullopt;
+    qsizetype i = 0;
+    if (value[0] == QLatin1Char('-') || value[0] == QLatin1Char('+'))
+        i = 1;
+    if (i == value.size())
+        return std::nullopt;
+    for (qsizetype k = i; k < value.size(); ++k)
+        if (value[k] < QLatin1Char('0') || value[k] > QLatin1Char('9'))
+            return std::nullopt;
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+std::optional<int> presetNumberOfKey(const QString& key)
+{
+    if (!key.startsWith(QStringLiteral("EDDTMF")) || !key.endsWith(QLatin1Char('=')))
+        return std::nullopt;
+    return settingsNumber(key.mid(6, key.size() - 7));
+}
+
+QString decodeSettingsText(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    // Code page 1252: Latin-1 but for 0x80 to 0x9F.
+    static const char16_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    text.clear();
+    text.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        text += (b >= 0x80 && b <= 0x9F) ? QChar(high[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+QStringList readSettingsLines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = decodeSettingsText(f.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool writeSettingsFile(const QString& folder, const QStringList& lines)
+{
+    const QDir dir(folder);
+    const QString temp = dir.filePath(kSettingsTempName);
+    const QString target = dir.filePath(kSettingsName);
+    const auto writable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                          | QFileDevice::ReadOther;
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (QFile::exists(temp)) {
+        QFile::setPermissions(temp, writable);
+        QFile::remove(temp);
+    }
+    {
+        QFile f(temp);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        QByteArray bytes;
+        for (const QString& l : lines)
+            bytes += l.toUtf8() + "\r\n";
+        if (f.write(bytes) != bytes.size() || !f.flush() || ::fsync(f.handle()) != 0) {
+            f.close();
+            QFile::remove(temp);
+            return false;
+        }
+        f.close();
+    }
+    // Renamed over the old file, so that no moment is left without settings.
+    if (QFile::exists(target))
+        QFile::setPermissions(target, writable);
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
+        return true;  // a failed rename is not reported: the old settings stay
+    QFile::setPermissions(target, readOnly);
+    return true;
+}
+
+} // namespace sinefont
