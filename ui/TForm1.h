@@ -25,7 +25,15 @@
 #include "core/AudioTypes.h"
 #include "platform/Timer.h"
 #include "platform/WaveAudio.h"
+#include "ui/Texts.h"
 #include "ui/Widgets.h"
+
+class QGroupBox;
+class QListWidget;
+class QSpinBox;
+class ClickLabel;
+class TFormInfo;
+class TFormWarning;
 
 class TForm1 : public QMainWindow, public platform::WaveEvents {
     Q_OBJECT
@@ -305,6 +313,8 @@ public:
     // ---------------------------------------------------------------- parallel port
     void SpeedButtonBit0Click();
     void SpeedButtonBit1Click();
+    // Caption of PanelTitreLPT: word + the port address.
+    void ShowLptTitle(const QString& word);
 
     // ---------------------------------------------------------------- replay and output blocks
     std::unique_ptr<platform::WaveOutDevice> ReplayWaveOut;
@@ -334,14 +344,390 @@ public:
     void AddToLog(const QString& text);
 
     // ---------------------------------------------------------------- frame and languages
-    // Texts of the current interface language, by id.
+    static constexpr const char* ProgramVersion = "2.5.4";
+    // Texts of the current interface language (the tick of MenuEnglish), by id.
     QString Text(const char* id) const;
+    Language CurrentLanguage() const;
     // Shows "Err : " + text with a beep, as every refused operator action does.
     void ShowRefusal(const QString& text);
     // Places a configuration panel in the shared panel area, hidden.
-    void AddConfigPanel(QFrame* panel);
+    void AddConfigPanel(QWidget* panel);
+    // Shows one panel of the area and hides every other one.
+    void ShowConfigPanel(QWidget* panel);
+    std::vector<QWidget*> ConfigPanels;
+
+    void MenuFrancaisClick();
+    void MenuEnglishClick();
+    // Hands a key combination to the first menu item carrying it; false when none carries it.
+    bool DispatchShortcut(const QKeySequence& keys);
+    // Every menu item in menu order (an item before its sub-items), hidden ones included.
+    std::vector<QAction*> MenuItemsInOrder;
+
+    // Help, about box and warning window
+    void MenuAideClick();
+    void ButtonHelpBaliseClick() { MenuAideClick(); }
+    void ButtonHelpBalise2Click() { MenuAideClick(); }
+    void ButtonHelpDTMFClick() { MenuAideClick(); }
+    void ButtonHelpToneClick() { MenuAideClick(); }
+    void ButtonHelpActionsClick() { MenuAideClick(); }
+    void ButtonHelpIdentClick() { MenuAideClick(); }
+    void AboutClick();
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    TFormInfo* FormInfo = nullptr;
+    TFormWarning* FormWarning = nullptr;
+
+    // Menu bar and the hidden menu
+    QAction* MenuFichier = nullptr;
+    QAction* MenuSaveRecord = nullptr;
+    QAction* MenuTroncatureEnregistrement = nullptr;
+    QAction* MenuTroncature0 = nullptr;
+    QAction* MenuTroncature1 = nullptr;
+    QAction* MenuTroncature2 = nullptr;
+    QAction* MenuTroncature3 = nullptr;
+    QAction* MenuTroncature4 = nullptr;
+    QAction* MenuTroncature5 = nullptr;
+    QAction* MenuTroncature6 = nullptr;
+    QAction* MenuTroncature7 = nullptr;
+    QAction* MenuTroncature8 = nullptr;
+    QAction* MenuTroncature9 = nullptr;
+    QAction* MenuTroncature10 = nullptr;
+    QAction* MenuSaveConfiguration = nullptr;
+    QAction* MenuEnregistrerDTMF = nullptr;
+    QAction* MenuQuitter = nullptr;
+    QAction* Menumode = nullptr;
+    QAction* MenuUnifreqReplay = nullptr;
+    QAction* MenuUnifreqWait = nullptr;
+    QAction* Option1 = nullptr;
+    QAction* MenuFullRecord = nullptr;
+    QAction* MenuDuplexRepeater = nullptr;
+    QAction* MenuDuplexTransponder = nullptr;
+    QAction* MenuDuplexRepeTrans = nullptr;
+    QAction* MenuPriorite = nullptr;
+    QAction* MenuDetection = nullptr;
+    QAction* MenuDetectionAudio = nullptr;
+    QAction* MenuDetectionRadio = nullptr;
+    QAction* MenuDetectionLPT = nullptr;
+    QAction* MenuDetectionTCPIP = nullptr;
+    QAction* MenuConfiguration = nullptr;
+    QAction* MenuTone = nullptr;
+    QAction* MenuDTMF = nullptr;
+    QAction* MenuBalise = nullptr;
+    QAction* MenuBalise2 = nullptr;
+    QAction* MenuTransmission = nullptr;
+    QAction* MenuOuverture = nullptr;
+    QAction* MenuFermeture = nullptr;
+    QAction* MenuSTANDBY = nullptr;
+    QAction* MenuIdent = nullptr;
+    QAction* MenuTXMAXIOFF = nullptr;
+    QAction* MenuTXSafeOFF = nullptr;
+    QAction* MenuTXSAFEON = nullptr;
+    QAction* MenuREINIT = nullptr;
+    QAction* MenuRelaisMuet = nullptr;
+    QAction* MenuSeqPlan = nullptr;
+    QAction* MenuPlan1 = nullptr;
+    QAction* MenuPlan2 = nullptr;
+    QAction* MenuPlan3 = nullptr;
+    QAction* MenuPlan4 = nullptr;
+    QAction* MenuPlan5 = nullptr;
+    QAction* MenuPlan6 = nullptr;
+    QAction* MenuPlan7 = nullptr;
+    QAction* MenuPlan8 = nullptr;
+    QAction* MenuPlan9 = nullptr;
+    QAction* MenuMSG1 = nullptr;
+    QAction* MenuMSG2 = nullptr;
+    QAction* MenuMSG3 = nullptr;
+    QAction* MenuMSG4 = nullptr;
+    QAction* MenuMSG5 = nullptr;
+    QAction* MenuMSG6 = nullptr;
+    QAction* MenuCom = nullptr;
+    QAction* MenuComPort = nullptr;
+    QAction* MenuComNone = nullptr;
+    QAction* MenuPort = nullptr;
+    QAction* MenuSquelch = nullptr;
+    QAction* MenuSquelchCTSActiveLow = nullptr;
+    QAction* MenusquelchDSRactiveLow = nullptr;
+    QAction* MenuLPT = nullptr;
+    QAction* MenuTXDelay = nullptr;
+    QAction* MenuTXDelay100 = nullptr;
+    QAction* MenuTXDelay200 = nullptr;
+    QAction* MenuTXDelay300 = nullptr;
+    QAction* MenuTXDelay400 = nullptr;
+    QAction* MenuRXDelay = nullptr;
+    QAction* MenuRXDelay100 = nullptr;
+    QAction* MenuRXDelay200 = nullptr;
+    QAction* MenuRXDelay300 = nullptr;
+    QAction* MenuRXDelay400 = nullptr;
+    QAction* MenuRXDelay500 = nullptr;
+    QAction* InhibitionCanal = nullptr;
+    QAction* MenuInhibGauche = nullptr;
+    QAction* MenuInhibDroit = nullptr;
+    QAction* MenuLanguage = nullptr;
+    QAction* MenuEnglish = nullptr;
+    QAction* MenuFrancais = nullptr;
+    QAction* MenuInfo = nullptr;
+    QAction* MenuAide = nullptr;
+    QAction* MenuAbout = nullptr;
+    QAction* MenuInfoVersion = nullptr;
+    QAction* MenusCaches = nullptr;
+    QAction* MenuPorteuse = nullptr;
+    QAction* MenuSimuDTMF = nullptr;
+    QAction* MenuQuitDTMF = nullptr;
+    QAction* MenuOuvrirRPT = nullptr;
+    QAction* MenuTCPIPFreq = nullptr;
+    QAction* MenuTCPIPSignalL = nullptr;
+    QAction* MenuTCPIPSignalR = nullptr;
+    QAction* MenuAuto = nullptr;
+    QAction* MenuSimuSRadio = nullptr;
+    QAction* menulirelpt = nullptr;
+    QAction* MenuSimuCOMCD = nullptr;
+
+    // Frame captions and status
+    QGroupBox* GroupBoxControls = nullptr;
+    QGroupBox* GroupBoxLecture = nullptr;
+    QGroupBox* GroupBoxState = nullptr;
+    QGroupBox* GroupBoxMessages = nullptr;
+    QLabel* LabelDureeRecord = nullptr;
+    QLabel* LabelDelaiMax = nullptr;
+    QLabel* LabelCanalGauche = nullptr;
+    QLabel* LabelCanalDroit = nullptr;
+    QLabel* LabelNiveauSonore = nullptr;
+    QLabel* LabelDureeRelecture = nullptr;
+    QLabel* LabelDelaiFermeture = nullptr;
+    ClickLabel* Image1 = nullptr;
+    QToolButton* SpeedButtonHP = nullptr;
+    QLabel* LabelEtatOuverture = nullptr;
+    QLabel* LabelEtatFermeture = nullptr;
+    QLabel* LabelEtatTransmettre = nullptr;
+    QLabel* LabelEtatStandby = nullptr;
+    QLabel* LabelEtatIdent = nullptr;
+    QLabel* LabelEtatPing = nullptr;
+    QLabel* LabelEtatBalise = nullptr;
+    QString MessageTitlePrefix;
+
+    // Play-now buttons of the "Messages" group
+    QPushButton* ButtonB = nullptr;
+    QPushButton* ButtonBis = nullptr;
+    QPushButton* ButtonB2 = nullptr;
+    QPushButton* ButtonBH = nullptr;
+    QPushButton* ButtonBck = nullptr;
+    QPushButton* ButtonK = nullptr;
+    QPushButton* ButtonH = nullptr;
+    QPushButton* ButtonH2 = nullptr;
+    QPushButton* ButtonG = nullptr;
+    QPushButton* ButtonG2 = nullptr;
+    QPushButton* ButtonS = nullptr;
+    QPushButton* ButtonM = nullptr;
+    QPushButton* ButtonUM = nullptr;
+    QPushButton* ButtonIdent = nullptr;
+    QPushButton* ButtonMSG1 = nullptr;
+    QPushButton* ButtonMSG2 = nullptr;
+    QPushButton* ButtonMSG3 = nullptr;
+    QPushButton* ButtonMSG4 = nullptr;
+    QPushButton* ButtonMSG5 = nullptr;
+    QPushButton* ButtonMSG6 = nullptr;
+    QPushButton* Button1 = nullptr;           // the second "4"
+    QPushButton* ButtonPlaySignal = nullptr;  // clicked from code
+
+    // Opening, closing, courtesy and time-out panels
+    QFrame* PanelOuverture = nullptr;
+    QLabel* LabelOuverture = nullptr;
+    QCheckBox* CheckBoxOuverture = nullptr;
+    QLabel* LabelFichierOuverture = nullptr;
+    QLineEdit* EditOuvertureFichier = nullptr;
+    QPushButton* ButtonParcourirOuverture = nullptr;
+    QPushButton* BitBtnTestOuverture = nullptr;
+    QLabel* LabelFichierOuverture2 = nullptr;
+    QLineEdit* EditOuverture2Fichier = nullptr;
+    QPushButton* ButtonParcourirOuverture2 = nullptr;
+    QPushButton* BitBtnTestOuverture2 = nullptr;
+    QLabel* LabelPlageHoraireH2 = nullptr;
+    QSpinBox* SpinEditDebutOuverture2 = nullptr;
+    QSpinBox* SpinEditFinOuverture2 = nullptr;
+    QPushButton* BitBtnOKOuverture = nullptr;
+    QFrame* PanelFermeture = nullptr;
+    QLabel* LabelFermeture = nullptr;
+    QCheckBox* CheckBoxFermeture = nullptr;
+    QLabel* LabelFermetureFichier = nullptr;
+    QLineEdit* EditFermetureFichier = nullptr;
+    QPushButton* ButtonParcourirFermeture = nullptr;
+    QPushButton* BitBtnTestFermeture = nullptr;
+    QLabel* LabelFermeture2Fichier = nullptr;
+    QLineEdit* EditFermeture2Fichier = nullptr;
+    QPushButton* ButtonParcourirFermeture2 = nullptr;
+    QPushButton* BitBtnTestFermeture2 = nullptr;
+    QLabel* LabelPlageHoraireG2 = nullptr;
+    QSpinBox* SpinEditDebutFermeture2 = nullptr;
+    QSpinBox* SpinEditFinFermeture2 = nullptr;
+    QPushButton* BitBtnOKFermeture = nullptr;
+    QFrame* PanelTransmettre = nullptr;
+    QLabel* LabelTransmettre = nullptr;
+    QCheckBox* CheckBoxTransmettre = nullptr;
+    QLabel* LabelFichierTransmettre = nullptr;
+    QLineEdit* EditFichierTransmettre = nullptr;
+    QPushButton* ButtonParcourirTransmettre = nullptr;
+    QPushButton* BitBtnTestTransmettre = nullptr;
+    QCheckBox* CheckBoxSignal = nullptr;
+    QLabel* LabelAntiBouclage = nullptr;
+    QSpinBox* SpinEditAntiBouclage = nullptr;
+    QLabel* LabelTransmettreBIS = nullptr;
+    QFrame* PanelSimuSignal = nullptr;
+    QCheckBox* CheckBoxSimuGauche = nullptr;
+    QCheckBox* CheckBoxSimuDroit = nullptr;
+    QPushButton* BitBtnOKtransmettre = nullptr;
+    QFrame* PanelStandby = nullptr;
+    QLabel* LabelStandby = nullptr;
+    QCheckBox* CheckBoxStandby = nullptr;
+    QCheckBox* CheckBoxStandByOffTRSP = nullptr;
+    QLabel* LabelFichierStandby = nullptr;
+    QLineEdit* EditStandbyFichier = nullptr;
+    QPushButton* ButtonParcourirStandBy = nullptr;
+    QPushButton* BitBtnTestStandBy = nullptr;
+    QLabel* LabelWaitOut = nullptr;
+    QSpinBox* SpinEditWaitOut = nullptr;
+    QCheckBox* CheckBoxEndTimerOut = nullptr;
+    QPushButton* BitBtnOKStandby = nullptr;
+
+    // Messages 1 to 6
+    QFrame* PanelMessageX = nullptr;
+    QLabel* PanelTitreMessageX = nullptr;
+    QLineEdit* EditFichierMessageX = nullptr;
+    QPushButton* ButtonParcourirMessageX = nullptr;
+    QPushButton* BitBtnTestMessageX = nullptr;
+    QCheckBox* CheckBoxLoopMessage = nullptr;
+    QLabel* LabelLoopMessage = nullptr;
+    QLineEdit* EditLoopMessage = nullptr;
+    UpDown* UpDownLoopMessage = nullptr;
+    QCheckBox* CheckBoxTransmettreBIS = nullptr;
+    QCheckBox* CheckBoxNACK = nullptr;
+    QCheckBox* CheckBoxACK = nullptr;
+    QCheckBox* CheckBoxEnTete = nullptr;
+    QLabel* Label12 = nullptr;
+    QPushButton* BitBtnOKMessageX = nullptr;
+
+    // Identification and mute
+    QFrame* PanelIdent = nullptr;
+    QLabel* LabelPanelIdent = nullptr;
+    QCheckBox* CheckBoxIdent = nullptr;
+    QLabel* LabelPeriodeIdent = nullptr;
+    QSpinBox* SpinEditPeriodIdent = nullptr;
+    QLabel* LabelFichierIdent = nullptr;
+    QLineEdit* EditFichierIdent = nullptr;
+    QPushButton* ButtonParcourirIdent = nullptr;
+    QPushButton* BitBtnTestIdent = nullptr;
+    QPushButton* ButtonHelpIdent = nullptr;
+    QPushButton* BitBtnOKIdent = nullptr;
+    platform::Timer TimerIdent{60000};
+    QFrame* PanelMute = nullptr;
+    QLabel* LabelMute = nullptr;
+    QCheckBox* CheckBoxMute = nullptr;
+    QCheckBox* CheckBoxMuteMessage = nullptr;
+    QLabel* LabelFichierMute = nullptr;
+    QLineEdit* EditMuteFichier = nullptr;
+    QPushButton* ButtonParcourirMute = nullptr;
+    QPushButton* BitbtnTestMute = nullptr;
+    QPushButton* BitBtnOKMute = nullptr;
+    QLabel* LabelMuteRepeat = nullptr;
+    QSpinBox* SpinEditMuteMessage = nullptr;
+    QCheckBox* CheckBoxUnmuteMessage = nullptr;
+    QLabel* LabelFichierUNMUTE = nullptr;
+    QLineEdit* EditUnmuteFichier = nullptr;
+    QPushButton* ButtonParcourirUnmute = nullptr;
+    QPushButton* BitBtnTestUnmute = nullptr;
+    QPushButton* BitBtnOKUnmute = nullptr;
+    QLabel* LabelDelaiUnmute = nullptr;
+    QSpinBox* SpinEditDelaiUnmute = nullptr;
+    QLabel* LabelDelaiUnmute2 = nullptr;
+
+    // Beacons
+    QFrame* PanelBalise = nullptr;
+    QLabel* LabelBalise = nullptr;
+    QCheckBox* CheckBoxBalise = nullptr;
+    QLabel* LabelPeriodeBalise = nullptr;
+    QLineEdit* EditPeriodeBalise = nullptr;
+    UpDown* UpDownPeriodeBalise = nullptr;
+    QComboBox* ComboBoxPeriodeBalise = nullptr;
+    QLabel* LabelFichierBalise = nullptr;
+    QLineEdit* EditBaliseFichier = nullptr;
+    QPushButton* ButtonParcourirBalise = nullptr;
+    QPushButton* BitBtnTestBalise = nullptr;
+    QLabel* LabelFichierBaliseBis = nullptr;
+    QLineEdit* EditBaliseBisFichier = nullptr;
+    QPushButton* ButtonParcourirBaliseBis = nullptr;
+    QPushButton* BitBtnTestBaliseBis = nullptr;
+    QLabel* LabelPlageHoraire = nullptr;
+    QSpinBox* SpinEditDebutBaliseBis = nullptr;
+    QSpinBox* SpinEditFinBaliseBis = nullptr;
+    QCheckBox* CheckBoxBaliseRelais = nullptr;
+    QCheckBox* CheckBoxBaliseCanal = nullptr;
+    QCheckBox* CheckBoxBaliseRepeteur = nullptr;
+    QCheckBox* CheckBoxInactivityStop = nullptr;
+    QSpinBox* SpinEditInactivityStop = nullptr;
+    QLabel* LabelInactivityStop = nullptr;
+    QPushButton* ButtonHelpBalise = nullptr;
+    QPushButton* BitBtnOKbalise = nullptr;
+    QFrame* PanelBalise2 = nullptr;
+    QLabel* LabelBalise2 = nullptr;
+    QCheckBox* CheckBoxBalise2 = nullptr;
+    QLabel* Label14 = nullptr;
+    QSpinBox* SpinEditRecurrenceBalise2 = nullptr;
+    QLabel* LabelRecurrenceB2 = nullptr;
+    QRadioButton* RadioButtonB2Wave = nullptr;
+    QRadioButton* RadioButtonB2Bh = nullptr;
+    QRadioButton* RadioButtonHORAK = nullptr;
+    QLineEdit* EditBalise2Fichier = nullptr;
+    QPushButton* ButtonParcourirBalise2 = nullptr;
+    QPushButton* BitBtnTestBalise2 = nullptr;
+    QLineEdit* EditBaliseHORAK = nullptr;
+    QPushButton* ButtonParcourirHORAK = nullptr;
+    QCheckBox* CheckBoxB2Forcer = nullptr;
+    QPushButton* ButtonHelpBalise2 = nullptr;
+    QPushButton* BitBtnOKbalise2 = nullptr;
+
+    // DTMF code list and the outside programs
+    QFrame* PanelDTMF = nullptr;
+    QLabel* PanelTitreDTMF = nullptr;
+    QLabel* LabelCodesDTMF = nullptr;
+    QListWidget* ListBoxCodesDTMF = nullptr;
+    QLabel* LabelCheckDTMF = nullptr;
+    QCheckBox* CheckBoxDTMF = nullptr;
+    QCheckBox* CheckBoxDTMFDroit = nullptr;
+    QGroupBox* GroupBoxCodeDTMF = nullptr;
+    QLabel* LabelCodeDTMF = nullptr;
+    QLineEdit* EditCodeDTMF = nullptr;
+    QComboBox* ComboBoxActionsDTMF = nullptr;
+    QPushButton* BitBtnOKCodeDTMF = nullptr;
+    QPushButton* ButtonSimuDTMF = nullptr;
+    QLabel* PanelDTMFCourant = nullptr;
+    QToolButton* SpeedButtonPrintDTMF = nullptr;
+    QPushButton* ButtonHelpDTMF = nullptr;
+    QPushButton* ButtonHelpActions = nullptr;
+    QPushButton* ButtonTestDTMF = nullptr;
+    QPushButton* BitBtnCloseDTMF = nullptr;
+    QGroupBox* GroupBoxAppli = nullptr;
+    QLineEdit* EditAppli = nullptr;
+    QPushButton* ButtonParcourirFileOpen = nullptr;
+    QPushButton* ButtonOKAppli = nullptr;
+    QPushButton* ButtonCancelAppli = nullptr;
+    QGroupBox* GroupBoxAppliClose = nullptr;
+    QLineEdit* EditAppliClose = nullptr;
+    QPushButton* ButtonParcourirFileClose = nullptr;
+    QPushButton* ButtonTestAppliClose = nullptr;
+    QPushButton* ButtonOKAppliClose = nullptr;
+    QPushButton* ButtonCancelAppliClose = nullptr;
+
+private:
+    void buildFrameControls();
+    void buildStationControls();
+    void applyLanguage(Language lang);
+    class QVBoxLayout* ConfigArea = nullptr;
+    class QVBoxLayout* MainArea = nullptr;
+    class QVBoxLayout* StatusArea = nullptr;
+    class QHBoxLayout* StateRow = nullptr;
+    QWidget* ConfigHome = nullptr;
+    QWidget* Unplaced = nullptr;
+    class ShortcutDispatcher* Shortcuts = nullptr;
+public:
 
 private:
     void buildControls();
-    class QVBoxLayout* ConfigArea = nullptr;
 };
