@@ -2,6 +2,7 @@
 // in each interface language, at the window's own 620 x 500 size.
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QPixmap>
 #include <QTimer>
 
@@ -46,6 +47,12 @@ int main(int argc, char* argv[])
             save(&form, dir, QStringLiteral("panel_") + QString::fromLatin1(name) + QStringLiteral("_") + t);
         }
         form.ShowConfigPanel(nullptr);
+        for (QAction* top : {form.MenuFichier, form.Menumode, form.MenuConfiguration, form.MenuCom}) {
+            QMenu* m = top->menu();
+            m->popup(form.mapToGlobal(QPoint(0, 0)));
+            save(m, dir, QStringLiteral("menu_") + top->objectName() + QStringLiteral("_") + t);
+            m->hide();
+        }
         form.AboutClick();
         save(form.FormInfo, dir, QStringLiteral("about_") + t);
         form.FormInfo->hide();
