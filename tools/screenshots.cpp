@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "ui/FormInfo.h"
+#include "ui/SequenceWindows.h"
 #include "ui/TForm1.h"
 
 namespace {
@@ -52,6 +53,11 @@ int main(int argc, char* argv[])
             m->popup(form.mapToGlobal(QPoint(0, 0)));
             save(m, dir, QStringLiteral("menu_") + top->objectName() + QStringLiteral("_") + t);
             m->hide();
+        }
+        if (t == QLatin1String("fr")) {
+            form.FormPlan[1]->show();
+            save(form.FormPlan[1], dir, QStringLiteral("plan1_fr"));
+            form.FormPlan[1]->hide();
         }
         form.AboutClick();
         save(form.FormInfo, dir, QStringLiteral("about_") + t);

@@ -21,6 +21,7 @@
 #include "platform/Shell.h"
 #include "ui/FormInfo.h"
 #include "ui/FrameWidgets.h"
+#include "ui/SequenceWindows.h"
 #include "ui/TForm1.h"
 #include "ui/Texts.h"
 
@@ -528,6 +529,10 @@ void TForm1::buildFrameControls()
 
     FormInfo = new TFormInfo(this);
     FormWarning = new TFormWarning(this);
+    FormReInit = new TFormReInit(this);
+    CheckBoxReInit = FormReInit->CheckBoxReInit;
+    for (int i = 1; i <= 9; ++i)
+        FormPlan[static_cast<std::size_t>(i)] = new TFormPlan(this, i);
 
     buildStationControls();
 }

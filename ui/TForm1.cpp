@@ -209,9 +209,7 @@ void TForm1::buildControls()
 
     // Options read by capture start whose panels come later
     CheckBoxTone = named(new QCheckBox(UiText(Language::French, "CheckBoxTone")), "CheckBoxTone");
-    CheckBoxReInit = named(new QCheckBox(QStringLiteral("Re-init")), "CheckBoxReInit");
-    for (auto* c : {CheckBoxTone, CheckBoxReInit})
-        Unplaced->layout()->addWidget(c);
+    Unplaced->layout()->addWidget(CheckBoxTone);
 
     // Configuration panels share one place
     PanelCarteSon = named(new QFrame, "PanelCarteSon");

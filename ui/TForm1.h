@@ -34,6 +34,8 @@ class QSpinBox;
 class ClickLabel;
 class TFormInfo;
 class TFormWarning;
+class TFormReInit;
+class TFormPlan;
 
 class TForm1 : public QMainWindow, public platform::WaveEvents {
     Q_OBJECT
@@ -375,6 +377,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* e) override;
     TFormInfo* FormInfo = nullptr;
     TFormWarning* FormWarning = nullptr;
+    // Sequence windows: RE-INIT and plans [1..9].
+    TFormReInit* FormReInit = nullptr;
+    std::array<TFormPlan*, 10> FormPlan{};
 
     // Menu bar and the hidden menu
     QAction* MenuFichier = nullptr;
