@@ -687,6 +687,16 @@ public:
     QCheckBox* CheckBoxB2Forcer = nullptr;
     QPushButton* ButtonHelpBalise2 = nullptr;
     QPushButton* BitBtnOKbalise2 = nullptr;
+    // Both stopped at design; the start-up and the beacon options give them their periods.
+    platform::Timer TimerBalise{600000};
+    platform::Timer TimerInactivityStop{900000};
+    // Hour announcement and speaking clock: each runs once per exchange.
+    platform::Timer TimerBH{2000};
+    platform::Timer TimerBHDone{120000};
+    platform::Timer TimerHORAK{1000};
+    // Frequency and S-meter read-out over the line server (the signal one runs from start-up).
+    platform::Timer TimerIPReadFreq{1000};
+    platform::Timer TimerIPReadSignal{1000};
 
     // DTMF code list and the outside programs
     QFrame* PanelDTMF = nullptr;
