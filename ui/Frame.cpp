@@ -53,6 +53,21 @@ private:
     TForm1* form_;
 };
 
+// Follows the panels being shown and hidden, by whichever handler.
+class ConfigPanelWatcher : public QObject {
+public:
+    explicit ConfigPanelWatcher(TForm1* form) : QObject(form), form_(form) {}
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)
+            form_->UpdateConfigHome();
+        return false;
+    }
+private:
+    TForm1* form_;
+};
+
 namespace {
 
 template <class W>
@@ -287,7 +302,7 @@ void TForm1::AddConfigPanel(QWidget* panel)
     // boxes show beneath the DTMF panel.
     ConfigArea->insertWidget(ConfigArea->count() - 1, panel);
     panel->hide();
-    panel->installEventFilter(this);
+    panel->installEventFilter(PanelWatcher);
     ConfigPanels.push_back(panel);
 }
 
@@ -300,15 +315,12 @@ void TForm1::ShowConfigPanel(QWidget* panel)
         panel->show();
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* e)
+void TForm1::UpdateConfigHome()
 {
-    if ((e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) && ConfigHome) {
-        bool any = false;
-        for (QWidget* p : ConfigPanels)
-            any = any || !p->isHidden();
-        ConfigHome->setHidden(any);
-    }
-    return QMainWindow::eventFilter(watched, e);
+    bool any = false;
+    for (QWidget* p : ConfigPanels)
+        any = any || !p->isHidden();
+    ConfigHome->setHidden(any);
 }
 
 bool TForm1::DispatchShortcut(const QKeySequence& keys)
@@ -458,6 +470,7 @@ void TForm1::buildFrameControls()
     }
     left->addStretch();
 
+    PanelWatcher = new ConfigPanelWatcher(this);
     auto* scroll = named(new QScrollArea, "ScrollConfig");
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::StyledPanel);

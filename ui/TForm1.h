@@ -374,7 +374,6 @@ public:
     void ButtonHelpActionsClick() { MenuAideClick(); }
     void ButtonHelpIdentClick() { MenuAideClick(); }
     void AboutClick();
-    bool eventFilter(QObject* watched, QEvent* e) override;
     TFormInfo* FormInfo = nullptr;
     TFormWarning* FormWarning = nullptr;
     // Sequence windows: RE-INIT and plans [1..9].
@@ -741,6 +740,10 @@ private:
     QWidget* ConfigHome = nullptr;
     QWidget* Unplaced = nullptr;
     class ShortcutDispatcher* Shortcuts = nullptr;
+    QObject* PanelWatcher = nullptr;
+    friend class ConfigPanelWatcher;
+    // Shows the area's own picture while no panel is open.
+    void UpdateConfigHome();
 public:
 
 private:

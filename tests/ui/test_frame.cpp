@@ -272,13 +272,18 @@ TEST_F(FrameTest, AboutBoxShowsTheVersionAndMirrorsTheVersionCheckOption)
 
 TEST_F(FrameTest, PanelsShareOnePlace)
 {
+    QWidget* home = form.Image1->parentWidget();
+    EXPECT_FALSE(home->isHidden());
     form.ShowConfigPanel(form.PanelBalise);
+    EXPECT_TRUE(home->isHidden());
     form.ShowConfigPanel(form.PanelDTMF);
     int shown = 0;
     for (QWidget* p : form.ConfigPanels)
         shown += !p->isHidden();
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(form.PanelDTMF->isHidden());
+    form.PanelDTMF->hide();
+    EXPECT_FALSE(home->isHidden());
     for (const char* name : {"PanelCarteSon", "PanelCom", "PanelLPT", "PanelOuverture", "PanelFermeture",
                              "PanelTransmettre", "PanelStandby", "PanelMessageX", "PanelIdent", "PanelMute",
                              "PanelBalise", "PanelBalise2", "PanelDTMF", "GroupBoxAppli", "GroupBoxAppliClose"}) {
