@@ -224,8 +224,9 @@ TEST_F(FrameTest, AShortcutReachesOnlyTheFirstItemInMenuOrder)
         // Typed into an edit: the menu still takes the key first.
         const QKeyCombination kc = c.keys[0];
         QTest::keyClick(form.EditDureeRecord, kc.key(), kc.keyboardModifiers());
-        if (first)
+        if (first) {
             EXPECT_EQ(first->count(), 1) << c.keys.toString().toStdString();
+        }
         for (auto& s : later)
             EXPECT_EQ(s->count(), 0) << c.keys.toString().toStdString();
     }
