@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <map>
 
@@ -407,6 +408,10 @@ void TForm1::buildFrameControls()
             parents.push_back(m);
             if (qstrcmp(s.name, "MenuMaxRecord") == 0)
                 MenuMaxRecord = m;
+        } else if (s.flags & Hidden) {
+            // Kept out of its menu rather than hidden: a hidden action refuses to be triggered,
+            // and other units click this one from code.
+            a = new QAction(caption, parents.back());
         } else {
             if (separatorBefore(s.name))
                 parents.back()->addSeparator();
@@ -421,7 +426,8 @@ void TForm1::buildFrameControls()
         a->setCheckable(s.flags & Checkable);
         a->setChecked(s.flags & Checked);
         a->setEnabled(!(s.flags & Disabled));
-        a->setVisible(!(s.flags & Hidden));
+        if (hasChildren)
+            a->setVisible(!(s.flags & Hidden));
         if (s.group != NoGroup) {
             auto& g = groups[s.group];
             if (!g)
@@ -636,6 +642,8 @@ void TForm1::applyLanguage(Language lang)
 
     // 5. The DTMF action names; rows already made keep their language.
     if (ComboBoxActionsDTMF) {
+        // Refilling is not a choice of the operator: the list's handlers stay out.
+        const QSignalBlocker quiet(ComboBoxActionsDTMF);
         ComboBoxActionsDTMF->clear();
         ComboBoxActionsDTMF->addItems(DtmfActionNames(lang));
         ComboBoxActionsDTMF->setCurrentIndex(-1);

@@ -238,6 +238,15 @@ TEST_F(FrameTest, AShortcutReachesOnlyTheFirstItemInMenuOrder)
     EXPECT_TRUE(form.DispatchShortcut(QKeySequence(QStringLiteral("Ctrl+I"))));
     EXPECT_EQ(ident.count(), 0);
     EXPECT_FALSE(form.DispatchShortcut(QKeySequence(QStringLiteral("Ctrl+Y"))));
+
+    // Items that no menu shows can still be clicked from code.
+    for (QAction* a : {form.MenuComNone, form.MenuTCPIPFreq, form.MenuTCPIPSignalL, form.MenuTCPIPSignalR}) {
+        QSignalSpy spy(a, &QAction::triggered);
+        a->trigger();
+        EXPECT_EQ(spy.count(), 1) << a->objectName().toStdString();
+    }
+    EXPECT_FALSE(form.MenusCaches->isVisible());
+    EXPECT_FALSE(form.MenuComPort->menu()->actions().contains(form.MenuComNone));
 }
 
 TEST_F(FrameTest, HelpOpensTheFileOfTheInterfaceLanguage)
