@@ -186,6 +186,20 @@ TEST_F(FrameTest, SwitchKeepsWhatTheWindowShows)
     EXPECT_EQ(form.ComboBoxActionsDTMF->itemText(2), QStringLiteral("02= Enable the repeater (=Auto mode)"));
 }
 
+TEST_F(FrameTest, SwitchAlsoReachesTheLineServerWindow)
+{
+    QWidget server;
+    auto* hint = new QLabel(&server);
+    hint->setObjectName(QStringLiteral("LabelHintServer"));
+    auto* box = new QGroupBox(&server);
+    box->setObjectName(QStringLiteral("GroupBoxServer"));
+    form.MenuFrancaisClick();
+    EXPECT_EQ(hint->text(), QString::fromUtf8("Cocher ou décocher une IP puis OK pour démarrer ou arrèter le serveur"));
+    EXPECT_EQ(box->title(), QStringLiteral("Serveur TCPIP"));
+    form.MenuEnglishClick();
+    EXPECT_EQ(box->title(), QStringLiteral("TCPIP Server"));
+}
+
 TEST_F(FrameTest, AShortcutReachesOnlyTheFirstItemInMenuOrder)
 {
     struct Case {
