@@ -17,7 +17,7 @@ QString errorId(wavefile::Error e)
 {
     switch (e) {
     case wavefile::Error::NotPcm: return QStringLiteral("NotPcmFormat");
-    case wavefile::Error::NotMonoStereo: return QStringLiteral("NotMonoStereo");
+    case wavefile::Error::NotMonoStereo: return QStringLiteral("NotMonoOrStereoFormat");
     case wavefile::Error::PcmFormatError: return QStringLiteral("PcmFormatError");
     case wavefile::Error::SoundDataError: return QStringLiteral("SoundDataError");
     case wavefile::Error::NotEnoughMemory: return QStringLiteral("NotEnoughMemory");
@@ -53,21 +53,6 @@ void TForm1::buildPlayerControls()
     ButtonPlayWave->hide();
     connect(ButtonPlayWave, &QPushButton::clicked, this, [this] { ButtonPlayWaveClick(); });
 
-    // Controls of other concerns that the player reads; their owners place and fill them.
-    button(ButtonB, "ButtonB", "B");
-    button(ButtonB2, "ButtonB2", "B2");
-    button(ButtonK, "ButtonK", "K");
-    button(ButtonH, "ButtonH", "H");
-    button(ButtonH2, "ButtonH2", "H2");
-    button(ButtonG, "ButtonG", "G");
-    button(ButtonG2, "ButtonG2", "G2");
-    button(ButtonS, "ButtonS", "T");
-    button(ButtonM, "ButtonM", "M");
-    button(ButtonUM, "ButtonUM", "UM");
-    box(CheckBoxACK, "CheckBoxACK", "ACK");
-    edit(EditBaliseFichier, "EditBaliseFichier");
-    edit(EditBalise2Fichier, "EditBalise2Fichier");
-    edit(EditBaliseBisFichier, "EditBaliseBisFichier");
 }
 
 namespace {
@@ -406,7 +391,7 @@ void TForm1::PlayReplyMessage(int n, bool& mark)
     FileToPlay = file;
     if (ComPttOn || ServerPttOn) {
         KeepTxAfterPlay = true;
-        if (MenuDuplexTransponder->isChecked() || MenuDuplexRepeTrans->menuAction()->isChecked()) {
+        if (MenuDuplexTransponder->isChecked() || MenuDuplexRepeTrans->isChecked()) {
             SavedChannelSelector = ChannelSelector;
             ChannelSelector = 3;
         }

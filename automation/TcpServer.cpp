@@ -33,16 +33,9 @@ void TForm1::buildTcpServerControls()
     else if (root)
         root->addWidget(BitBtnServer);
 
-    auto hidden = [this](const char* name, const char* caption, void (TForm1::*handler)()) {
-        auto* a = new QAction(QString::fromUtf8(caption), this);
-        a->setObjectName(QString::fromLatin1(name));
-        addAction(a);
-        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        return a;
-    };
-    MenuTCPIPFreq = hidden("MenuTCPIPFreq", "TCPIPFreq (caché)", &TForm1::MenuTCPIPFreqClick);
-    MenuTCPIPSignalL = hidden("MenuTCPIPSignalL", "Signal_L(caché)", &TForm1::MenuTCPIPSignalLClick);
-    MenuTCPIPSignalR = hidden("MenuTCPIPSignalR", "Signal_R(caché)", &TForm1::MenuTCPIPSignalRClick);
+    connect(MenuTCPIPFreq, &QAction::triggered, this, [this] { MenuTCPIPFreqClick(); });
+    connect(MenuTCPIPSignalL, &QAction::triggered, this, [this] { MenuTCPIPSignalLClick(); });
+    connect(MenuTCPIPSignalR, &QAction::triggered, this, [this] { MenuTCPIPSignalRClick(); });
 }
 
 void TForm1::BitBtnServerClick()

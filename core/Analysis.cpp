@@ -344,30 +344,12 @@ void TForm1::buildToneControls()
     PanelCTCSS = label("PanelCTCSS", "---");
     PanelCTCSS->setFrameShape(QFrame::Panel);
     PanelCTCSS->setFrameShadow(QFrame::Sunken);
-    LabelEtatPing = label("LabelEtatPing", "PING=NO");
-    LabelEtatPing->setEnabled(false);
-    CheckBoxDTMF = named(new QCheckBox(QStringLiteral("DTMF left")), "CheckBoxDTMF");
-    CheckBoxDTMFDroit = named(new QCheckBox(QStringLiteral("DTMF right")), "CheckBoxDTMFDroit");
     auto* row = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(LabelEtatTone), static_cast<QWidget*>(PanelCTCSS),
-                       static_cast<QWidget*>(LabelEtatPing), static_cast<QWidget*>(CheckBoxDTMF),
-                       static_cast<QWidget*>(CheckBoxDTMFDroit)})
+    for (QWidget* w : {static_cast<QWidget*>(LabelEtatTone), static_cast<QWidget*>(PanelCTCSS)})
         row->addWidget(w);
     row->addStretch();
     if (auto* root = qobject_cast<QVBoxLayout*>(centralWidget()->layout()))
         root->insertLayout(1, row);
-
-    // The tone item goes in the menu that holds the other configuration panels.
-    QMenu* config = nullptr;
-    for (QObject* o : MenuCarteSon->associatedObjects())
-        if ((config = qobject_cast<QMenu*>(o)))
-            break;
-    MenuTone = named(new QAction(QStringLiteral("&TONE (Opening Tone)"), this), "MenuTone");
-    MenuTone->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
-    if (config)
-        config->addAction(MenuTone);
-    else
-        addAction(MenuTone);
 
     connect(MenuTone, &QAction::triggered, this, [this] { MenuToneClick(); });
     connect(EditToneFrequency, &QLineEdit::textChanged, this, [this] { EditToneFrequencyChange(); });

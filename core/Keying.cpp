@@ -401,51 +401,9 @@ void TForm1::TimerTXMaxiTimer()
 
 void TForm1::buildKeyingControls()
 {
-    // Menu items, under a menu of their own until the frame places them.
-    auto* menu = menuBar()->addMenu(QStringLiteral("Port"));
-    auto* hidden = new QMenu(this);
-    MenuComPort = named(menu->addAction(QStringLiteral("COM Port")), "MenuComPort");
-    MenuComNone = named(hidden->addAction(QStringLiteral("&None")), "MenuComNone");
-    MenuComNone->setCheckable(true);
-    MenuComNone->setChecked(true);
-    MenuTXDelay = named(menu->addMenu(QStringLiteral("TX Delay")), "MenuTXDelay");
-    auto* txGroup = new QActionGroup(this);
+    // The frame builds the menu items; keying connects them.
     QAction** tx[] = {&MenuTXDelay100, &MenuTXDelay200, &MenuTXDelay300, &MenuTXDelay400};
-    for (int i = 0; i < 4; ++i) {
-        auto* a = MenuTXDelay->addAction(QStringLiteral("&%1 ms").arg((i + 1) * 100));
-        a->setObjectName(QStringLiteral("MenuTXDelay%1").arg((i + 1) * 100));
-        a->setCheckable(true);
-        a->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_F5 + i)));
-        txGroup->addAction(a);
-        *tx[i] = a;
-    }
-    MenuTXDelay100->setChecked(true);
-    MenuRXDelay = named(menu->addMenu(QStringLiteral("RX Delay")), "MenuRXDelay");
-    auto* rxGroup = new QActionGroup(this);
     QAction** rx[] = {&MenuRXDelay100, &MenuRXDelay200, &MenuRXDelay300, &MenuRXDelay400, &MenuRXDelay500};
-    for (int i = 0; i < 5; ++i) {
-        auto* a = MenuRXDelay->addAction(QStringLiteral("&%1 ms").arg((i + 1) * 100));
-        a->setObjectName(QStringLiteral("MenuRXDelay%1").arg((i + 1) * 100));
-        a->setCheckable(true);
-        a->setShortcut(QKeySequence(Qt::SHIFT | static_cast<Qt::Key>(Qt::Key_F8 + i)));
-        rxGroup->addAction(a);
-        *rx[i] = a;
-    }
-    MenuRXDelay100->setChecked(true);
-    MenuPorteuse = named(hidden->addAction(QStringLiteral("Porteuse (cach\u00e9)")), "MenuPorteuse");
-    MenuPorteuse->setShortcut(QKeySequence(Qt::Key_F10));
-    // Items of other concerns that keying reads.
-    menu->addSeparator();
-    auto* langGroup = new QActionGroup(this);
-    MenuEnglish = named(menu->addAction(QStringLiteral("&English")), "MenuEnglish");
-    MenuFrancais = named(menu->addAction(QStringLiteral("&Fran\u00e7ais")), "MenuFrancais");
-    for (auto* a : {MenuEnglish, MenuFrancais}) {
-        a->setCheckable(true);
-        langGroup->addAction(a);
-    }
-    MenuFrancais->setChecked(true);
-    // Hidden items answer their shortcuts through the window.
-    addActions(hidden->actions());
 
     // Hidden keying buttons
     auto* central = centralWidget();

@@ -35,24 +35,15 @@ void TForm1::buildOverControls()
     buildRepeaterControls();
 
     // ---- creation
-    auto* menuOver = menuBar()->addMenu(QStringLiteral("Record"));
-    MenuTroncatureGroup = named(menuOver->addMenu(QStringLiteral("Truncation")), "MenuTroncature");
-    auto* truncGroup = new QActionGroup(this);
-    for (int n = 0; n <= 10; ++n) {
-        const QString caption = n == 0 ? QStringLiteral("0 s") : QString::number(n / 10.0, 'f', 1) + QStringLiteral(" s");
-        auto* a = MenuTroncatureGroup->addAction(caption);
-        a->setObjectName(QStringLiteral("MenuTroncature%1").arg(n));
-        a->setCheckable(true);
-        truncGroup->addAction(a);
-        MenuTroncature[static_cast<std::size_t>(n)] = a;
-    }
-    MenuTroncature[0]->setChecked(true);
-    MenuFullRecord = named(menuOver->addAction(QStringLiteral("Continuous recording")), "MenuFullRecord");
-    MenuFullRecord->setCheckable(true);
+    // The frame builds the truncation items; the over reads them by their number.
+    QAction* const truncation[] = {MenuTroncature0, MenuTroncature1, MenuTroncature2, MenuTroncature3,
+                                   MenuTroncature4, MenuTroncature5, MenuTroncature6, MenuTroncature7,
+                                   MenuTroncature8, MenuTroncature9, MenuTroncature10};
+    for (int n = 0; n <= 10; ++n)
+        MenuTroncature[static_cast<std::size_t>(n)] = truncation[n];
 
     auto* group = named(new QGroupBox(QStringLiteral("Over")), "GroupBoxOver");
     auto* grid = new QGridLayout(group);
-    LabelDureeRecord = named(new QLabel(QStringLiteral("Record length")), "LabelDureeRecord");
     GaugeRecord = gauge("GaugeRecord", 100);
     GaugeLecture = gauge("GaugeLecture", 100);
     EditNiveauSonore = named(new QLineEdit, "EditNiveauSonore");
@@ -65,7 +56,7 @@ void TForm1::buildOverControls()
     UpDownNiveauSonore->setAssociate(EditNiveauSonore);
     ProgressBarLeft = gauge("ProgressBarLeft", 128);
     ProgressBarRight = gauge("ProgressBarRight", 128);
-    grid->addWidget(LabelDureeRecord, 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Record")), 0, 0);
     grid->addWidget(GaugeRecord, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Replay")), 1, 0);
     grid->addWidget(GaugeLecture, 1, 1);
@@ -82,54 +73,6 @@ void TForm1::buildOverControls()
     if (auto* root = qobject_cast<QVBoxLayout*>(centralWidget()->layout()))
         root->insertWidget(root->count() - 3, group);
 
-    // Read here, shown by the panels of their own concerns.
-    auto* others = named(new QFrame(centralWidget()), "PanelOverSettings");
-    others->hide();
-    auto* ol = new QVBoxLayout(others);
-    auto box = [&](QCheckBox*& member, const char* name, const char* text) {
-        member = named(new QCheckBox(QString::fromLatin1(text)), name);
-        ol->addWidget(member);
-    };
-    auto line = [&](QLineEdit*& member, const char* name) {
-        member = named(new QLineEdit, name);
-        ol->addWidget(member);
-    };
-    auto spin = [&](QSpinBox*& member, const char* name, int min, int max, int value) {
-        member = named(new QSpinBox, name);
-        member->setRange(min, max);
-        member->setValue(value);
-        ol->addWidget(member);
-    };
-    auto radio = [&](QRadioButton*& member, const char* name, const char* text) {
-        member = named(new QRadioButton(QString::fromLatin1(text)), name);
-        ol->addWidget(member);
-    };
-    box(CheckBoxTransmettre, "CheckBoxTransmettre", "K");
-    line(EditFichierTransmettre, "EditFichierTransmettre");
-    box(CheckBoxTransmettreBIS, "CheckBoxTransmettreBIS", "K bis");
-    spin(SpinEditAntiBouclage, "SpinEditAntiBouclage", 0, 10, 0);
-    box(CheckBoxStandby, "CheckBoxStandby", "TimerOut message");
-    line(EditStandbyFichier, "EditStandbyFichier");
-    box(CheckBoxStandByOffTRSP, "CheckBoxStandByOffTRSP", "Not on transponder");
-    box(CheckBoxIdent, "CheckBoxIdent", "Ident");
-    spin(SpinEditPeriodIdent, "SpinEditPeriodIdent", 30, 300, 60);
-    box(CheckBoxSignal, "CheckBoxSignal", "S-meter");
-    box(CheckBoxEnTete, "CheckBoxEnTete", "Header");
-    box(CheckBoxBalise, "CheckBoxBalise", "Beacon");
-    box(CheckBoxBalise2, "CheckBoxBalise2", "Beacon 2");
-    box(CheckBoxBaliseRelais, "CheckBoxBaliseRelais", "Beacon while busy");
-    box(CheckBoxB2Forcer, "CheckBoxB2Forcer", "Force beacon 2");
-    box(CheckBoxBaliseRepeteur, "CheckBoxBaliseRepeteur", "Beacon on repeater");
-    box(CheckBoxInactivityStop, "CheckBoxInactivityStop", "Stop after inactivity");
-    spin(SpinEditInactivityStop, "SpinEditInactivityStop", 5, 60, 15);
-    spin(SpinEditRecurrenceBalise2, "SpinEditRecurrenceBalise2", 0, 99, 0);
-    radio(RadioButtonB2Wave, "RadioButtonB2Wave", "Wave");
-    radio(RadioButtonB2Bh, "RadioButtonB2Bh", "Hour");
-    radio(RadioButtonHORAK, "RadioButtonHORAK", "Clock");
-    RadioButtonB2Wave->setChecked(true);
-    line(EditPeriodeBalise, "EditPeriodeBalise");
-    LabelEtatBalise = named(new QLabel, "LabelEtatBalise");
-    ol->addWidget(LabelEtatBalise);
 
     // ---- connections
     for (int n = 0; n <= 10; ++n)

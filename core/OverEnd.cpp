@@ -268,7 +268,7 @@ bool TForm1::EndOfOverStep(OverEndSite site)
                 LastOverChannels = ChannelSelector;
                 ChannelSelector = MenuUnifreq->isChecked() ? 3 : SavedChannelSelector;
             }
-            if (MenuDuplexRepeTrans->menuAction()->isChecked() && site != OverEndSite::AfterReplay) {
+            if (MenuDuplexRepeTrans->isChecked() && site != OverEndSite::AfterReplay) {
                 SavedChannelSelector = ChannelSelector;
                 if (CheckBoxTransmettreBIS->isChecked() && !MessagePath[1].isEmpty()
                     && ((MenuPrioriteGauche->isChecked() && !(SavedChannelSelector & 2))

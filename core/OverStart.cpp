@@ -104,7 +104,7 @@ void TForm1::OverStep()
         PingArmed = false;
         const bool onRepeaterChannel = (MenuPrioriteGauche->isChecked() && (ChannelSelector & 2))
                                        || (MenuprioriteDroit->isChecked() && (ChannelSelector & 1));
-        if (MenuDuplexRepeTrans->menuAction()->isChecked() && MenuPriorite->isChecked() && ImageTXOn->isHidden()
+        if (MenuDuplexRepeTrans->isChecked() && MenuPriorite->isChecked() && ImageTXOn->isHidden()
             && onRepeaterChannel) {
             if (!SkipPriorityKeyOnce) {
                 ChannelSelector = 3;

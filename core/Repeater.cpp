@@ -51,44 +51,7 @@ private:
 void TForm1::buildRepeaterControls()
 {
     // ---- creation
-    auto* modes = menuBar()->addMenu(QStringLiteral("Modes"));
-    auto item = [&](QMenu* menu, const char* name, const char* caption) {
-        auto* a = named(menu->addAction(QString::fromLatin1(caption)), name);
-        a->setCheckable(true);
-        return a;
-    };
-    modes->addAction(MenuUnifreq);
-    MenuUnifreqReplay = item(modes, "MenuUnifreqReplay", "Single frequency, replay");
-    MenuUnifreqWait = item(modes, "MenuUnifreqWait", "Single frequency, wait for free channel");
-    modes->addSeparator();
-    modes->addAction(MenuDuplex);
-    MenuDuplexTransponder = item(modes, "MenuDuplexTransponder", "Duplex transponder");
-    MenuDuplexRepeater = item(modes, "MenuDuplexRepeater", "Duplex repeater");
-    MenuDuplexRepeTrans = named(modes->addMenu(QStringLiteral("Repeater + transponder")), "MenuDuplexRepeTrans");
-    MenuDuplexRepeTrans->menuAction()->setCheckable(true);
-    MenuDuplexRepeTrans->addAction(MenuPrioriteGauche);
-    MenuDuplexRepeTrans->addAction(MenuprioriteDroit);
-    MenuUnifreqReplay->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
-    MenuUnifreqWait->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
-    MenuDuplexTransponder->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
-    MenuDuplexRepeater->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-    MenuPrioriteGauche->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-    MenuprioriteDroit->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-    modes->addSeparator();
-    MenuPriorite = item(modes, "MenuPriorite", "Repeater priority");
-    MenuInhibGauche = item(modes, "MenuInhibGauche", "Inhibit left transmitter");
-    MenuInhibDroit = item(modes, "MenuInhibDroit", "Inhibit right transmitter");
-    MenuTXSAFEON = item(modes, "MenuTXSAFEON", "TX SAFE on");
-    MenuTXSafeOFF = item(modes, "MenuTXSafeOFF", "TX SAFE off");
-    MenuTXSAFEON->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F2")));
-    MenuTXSafeOFF->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F1")));
-    MenuAuto = named(modes->addAction(QStringLiteral("AUTO")), "MenuAuto");
-    MenuAuto->setShortcut(QKeySequence(Qt::Key_F3));
-    MenuAuto->setVisible(false);
-    addAction(MenuAuto);  // its shortcut works while the item is hidden
-    MenuUnifreqReplay->setChecked(true);
-    MenuPriorite->setChecked(true);
-    MenuTXSAFEON->setChecked(true);
+    // The frame builds the mode menu items; the modes connect them.
 
     auto image = [](const char* name, const char* text) {
         auto* l = named(new QLabel(QString::fromLatin1(text)), name);
@@ -103,12 +66,6 @@ void TForm1::buildRepeaterControls()
     LabelCountRpt = named(new QLabel(QStringLiteral("#0")), "LabelCountRpt");
     LabelMode_Unifreq_Duplex = named(new QLabel(QStringLiteral("MODE=UNIFREQ")), "LabelMode_Unifreq_Duplex");
     LabelTXmaxi = named(new QLabel(QStringLiteral("TX SAFE=ON")), "LabelTXmaxi");
-    SpinEditWaitOut = named(new QSpinBox, "SpinEditWaitOut");
-    SpinEditWaitOut->setRange(0, 10);
-    SpinEditWaitOut->setValue(0);
-    CheckBoxEndTimerOut = named(new QCheckBox(QStringLiteral("Message #3 at its end")), "CheckBoxEndTimerOut");
-    CheckBoxOuverture = named(new QCheckBox(QStringLiteral("Check to activate the HELLO message")), "CheckBoxOuverture");
-    CheckBoxFermeture = named(new QCheckBox(QStringLiteral("Check to activate the GOODBYE message")), "CheckBoxFermeture");
     UpDownDelaiFermeture->setRange(1, 100);
     if (StateTexts[0].isEmpty())
         StateTexts[0] = Text("AutoOffHint");
@@ -118,18 +75,11 @@ void TForm1::buildRepeaterControls()
 
     auto* row = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{ImageRPTOut, LabelCountRpt, LabelMode_Unifreq_Duplex, LabelTXmaxi,
-                                                      ImageInhibGauche, ImageInhibDroite, new QLabel(QStringLiteral("Lockout (min)")),
-                                                      SpinEditWaitOut, CheckBoxEndTimerOut})
+                                                      ImageInhibGauche, ImageInhibDroite})
         row->addWidget(w);
     row->addStretch();
     if (auto* root = qobject_cast<QVBoxLayout*>(centralWidget()->layout()))
         root->insertLayout(2, row);
-    // Read here, shown by the panels of their own concerns.
-    auto* others = named(new QFrame(centralWidget()), "PanelRepeaterSettings");
-    others->hide();
-    auto* ol = new QVBoxLayout(others);
-    for (QWidget* w : std::initializer_list<QWidget*>{CheckBoxOuverture, CheckBoxFermeture})
-        ol->addWidget(w);
 
     // ---- connections
     auto onTrigger = [this](QAction* a, void (TForm1::*handler)()) {
@@ -176,7 +126,7 @@ void TForm1::ShowRepeaterOpen(bool open)
 void TForm1::OpenRepeater()
 {
     SavedChannelSelector = ChannelSelector;
-    const bool mixed = MenuDuplexRepeTrans->menuAction()->isChecked();
+    const bool mixed = MenuDuplexRepeTrans->isChecked();
     if (MenuUnifreq->isChecked() || MenuDuplexTransponder->isChecked() || mixed)
         ChannelSelector = 3;
     ShowRepeaterOpen(true);
@@ -388,17 +338,17 @@ bool TForm1::SelectMode(QAction* item, QAction* family, bool repeat, const char*
         return false;
     }
     for (QAction* a : {MenuUnifreqReplay, MenuUnifreqWait, MenuDuplexTransponder, MenuDuplexRepeater, MenuPrioriteGauche,
-                       MenuprioriteDroit, MenuDuplexRepeTrans->menuAction()})
+                       MenuprioriteDroit, MenuDuplexRepeTrans})
         a->setChecked(false);
     const bool single = family == MenuUnifreq;
     MenuUnifreq->setChecked(single);
     MenuDuplex->setChecked(!single);
     item->setChecked(true);
     if (item == MenuPrioriteGauche || item == MenuprioriteDroit)
-        MenuDuplexRepeTrans->menuAction()->setChecked(true);
+        MenuDuplexRepeTrans->setChecked(true);
     RepeatMode = repeat;
     LabelMode_Unifreq_Duplex->setText(QString::fromLatin1(modeLine));
-    LabelDureeRecord->setText(Text(single ? "RecordLength" : "TimerOutLength"));
+    LabelDureeRecord->setText(Text(single ? "LabelDureeRecord" : "LabelDureeRecord.Duplex"));
     if (single) {
         if (MenumaxRecord900s->isChecked())
             MenuMaxRecord300sClick();

@@ -25,14 +25,6 @@ W* named(W* w, const char* name)
 void TForm1::buildSaveControls()
 {
     // ---- creation
-    QMenu* menu = nullptr;
-    for (QAction* a : menuBar()->actions())
-        if (a->menu() && a->text() == QLatin1String("Record"))
-            menu = a->menu();
-    if (!menu)
-        menu = menuBar()->addMenu(QStringLiteral("Record"));
-    MenuSaveRecord = named(menu->addAction(QStringLiteral("Save Record as &Wave file")), "MenuSaveRecord");
-    MenuSaveRecord->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
 
     PanelSaveRecord = named(new QFrame, "PanelSaveRecord");
     PanelSaveRecord->setFrameShape(QFrame::StyledPanel);
@@ -77,7 +69,7 @@ QString TForm1::SaveRefusal(bool writing) const
     if (ReplayLength == 0)
         return Text("NothingToSave");
     if (LabelEtatMode->text() == QLatin1String("AUTO=ON"))
-        return Text("QuitAutoToSave");
+        return Text("QuitAutoBeforeSaving");
     const bool busy = writing ? (AudioMode == AudioCapturing && !MonitorOnly)
                               : !(AudioMode == AudioIdle || (AudioMode == AudioCapturing && MonitorOnly));
     if (busy)
@@ -107,7 +99,7 @@ void TForm1::MenuSaveRecordClick()
     }
     SaveDataBytes = wave::SaveDataBytes(ReplayLength, SaveRateDivider, SaveChannels == 1 ? wave::SaveLayout::MonoLeft
                                                                                          : wave::SaveLayout::Stereo);
-    LabelValeurTailleFichier->setText(QString::fromStdString(wave::GroupDigits(SaveDataBytes)) + Text("Bytes"));
+    LabelValeurTailleFichier->setText(QString::fromStdString(wave::GroupDigits(SaveDataBytes)) + QStringLiteral("  bytes"));
     PanelSaveRecord->show();
     for (const char* name : {"PanelTone", "PanelDTMF", "GroupBoxAppli", "GroupBoxAppliClose", "PanelCarteSon",
                              "PanelTransmettre", "PanelIdent", "PanelMute", "PanelFermeture", "PanelOuverture",

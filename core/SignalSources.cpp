@@ -35,7 +35,7 @@ void TForm1::ReadSignalSource(bool duringOver, std::uint8_t& radioSourceChannels
     auto mask = [&](std::uint8_t bits) {
         if (!duringOver)
             return bits;
-        return squelch::maskMixedMode(bits, MenuDuplexRepeTrans->menuAction()->isChecked(), MenuPrioriteGauche->isChecked(),
+        return squelch::maskMixedMode(bits, MenuDuplexRepeTrans->isChecked(), MenuPrioriteGauche->isChecked(),
                                      MenuprioriteDroit->isChecked(), !ImageTXOn->isHidden());
     };
 
@@ -242,34 +242,9 @@ void TForm1::TimerDelaiUnmuteTimer()
 
 void TForm1::buildSignalSourceControls()
 {
-    // Menu items, under a menu of their own until the frame places them.
-    auto* menu = menuBar()->addMenu(QStringLiteral("Signal"));
-    auto* hidden = new QMenu(this);
-    MenuDetection = named(menu->addMenu(QStringLiteral("De&tection")), "MenuDetection");
-    auto* group = new QActionGroup(this);
-    MenuDetectionAudio = named(MenuDetection->addAction(QStringLiteral("&Audio")), "MenuDetectionAudio");
-    MenuDetectionRadio = named(MenuDetection->addAction(QStringLiteral("Radio COM (see menu Port/Squelch)")), "MenuDetectionRadio");
-    MenuDetectionLPT = named(MenuDetection->addAction(QStringLiteral("Radio LPT (see menu Port/LPT)")), "MenuDetectionLPT");
-    MenuDetectionTCPIP = named(MenuDetection->addAction(QStringLiteral("&TCPIP")), "MenuDetectionTCPIP");
-    const Qt::Key keys[] = {Qt::Key_A, Qt::Key_R, Qt::Key_P, Qt::Key_T};
-    int k = 0;
-    for (auto* a : {MenuDetectionAudio, MenuDetectionRadio, MenuDetectionLPT, MenuDetectionTCPIP}) {
-        a->setCheckable(true);
-        a->setShortcut(QKeySequence(Qt::CTRL | keys[k++]));
-        group->addAction(a);
-    }
-    MenuDetectionAudio->setChecked(true);
-    MenuSquelch = named(menu->addMenu(QStringLiteral("Squelch configuration")), "MenuSquelch");
-    MenuSquelchCTSActiveLow = named(MenuSquelch->addAction(QStringLiteral("CTS active if low")), "MenuSquelchCTSActiveLow");
-    MenusquelchDSRactiveLow = named(MenuSquelch->addAction(QStringLiteral("DSR active if low")), "MenusquelchDSRactiveLow");
-    MenuSquelchCTSActiveLow->setCheckable(true);
-    MenusquelchDSRactiveLow->setCheckable(true);
-    MenuSimuCOMCD = named(hidden->addAction(QStringLiteral("Simu COM_CD")), "MenuSimuCOMCD");
-    MenuSimuCOMCD->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
-    addActions(hidden->actions());
+    // The frame builds the menu items and the message panels; the sources connect them.
 
-    // Sliders and markers
-    auto* sliders = new QGridLayout;
+    // Sliders and markers; the frame places them.
     auto slider = [](const char* name) {
         auto* t = named(new TTrackBar, name);
         t->setRange(0, 128);
@@ -300,55 +275,8 @@ void TForm1::buildSignalSourceControls()
     Imagemuet = named(new QLabel(QStringLiteral("MUET")), "Imagemuet");
     ImageMute->hide();
     Imagemuet->hide();
-    sliders->addWidget(new QLabel(QStringLiteral("L")), 0, 0);
-    sliders->addWidget(PanelMarkerLeft, 0, 1);
-    sliders->addWidget(TrackBarLeft, 1, 1);
-    sliders->addWidget(new QLabel(QStringLiteral("R")), 2, 0);
-    sliders->addWidget(PanelMarkerRight, 2, 1);
-    sliders->addWidget(TrackBarRight, 3, 1);
-    sliders->addWidget(LabelEtatDetection, 0, 2);
-    sliders->addWidget(ImageMute, 1, 2);
-    sliders->addWidget(Imagemuet, 2, 2);
 
-    // The courtesy-message panel and its simulation switches
-    PanelTransmettre = named(new QFrame, "PanelTransmettre");
-    PanelTransmettre->setFrameShape(QFrame::StyledPanel);
-    auto* tl = new QVBoxLayout(PanelTransmettre);
-    PanelSimuSignal = named(new QFrame, "PanelSimuSignal");
-    auto* sl = new QHBoxLayout(PanelSimuSignal);
-    CheckBoxSimuGauche = named(new QCheckBox(QStringLiteral("Simu L")), "CheckBoxSimuGauche");
-    CheckBoxSimuDroit = named(new QCheckBox(QStringLiteral("Simu R")), "CheckBoxSimuDroit");
-    sl->addWidget(CheckBoxSimuGauche);
-    sl->addWidget(CheckBoxSimuDroit);
-    tl->addWidget(PanelSimuSignal);
-    PanelSimuSignal->hide();
-    AddConfigPanel(PanelTransmettre);
 
-    // The mute panel
-    PanelMute = named(new QFrame, "PanelMute");
-    PanelMute->setFrameShape(QFrame::StyledPanel);
-    auto* ml = new QGridLayout(PanelMute);
-    CheckBoxMute = named(new QCheckBox(QStringLiteral("Mute on COM carrier detect")), "CheckBoxMute");
-    CheckBoxMuteMessage = named(new QCheckBox(QStringLiteral("Mute message")), "CheckBoxMuteMessage");
-    EditMuteFichier = named(new QLineEdit, "EditMuteFichier");
-    SpinEditMuteMessage = named(new QSpinBox, "SpinEditMuteMessage");
-    SpinEditMuteMessage->setRange(0, 15);
-    SpinEditMuteMessage->setSingleStep(5);
-    CheckBoxUnmuteMessage = named(new QCheckBox(QStringLiteral("Unmute message")), "CheckBoxUnmuteMessage");
-    EditUnmuteFichier = named(new QLineEdit, "EditUnmuteFichier");
-    SpinEditDelaiUnmute = named(new QSpinBox, "SpinEditDelaiUnmute");
-    SpinEditDelaiUnmute->setRange(0, 120);
-    ml->addWidget(CheckBoxMute, 0, 0, 1, 2);
-    ml->addWidget(CheckBoxMuteMessage, 1, 0);
-    ml->addWidget(EditMuteFichier, 1, 1);
-    ml->addWidget(SpinEditMuteMessage, 1, 2);
-    ml->addWidget(CheckBoxUnmuteMessage, 2, 0);
-    ml->addWidget(EditUnmuteFichier, 2, 1);
-    ml->addWidget(SpinEditDelaiUnmute, 2, 2);
-    AddConfigPanel(PanelMute);
-
-    auto* root = static_cast<QVBoxLayout*>(centralWidget()->layout());
-    root->insertLayout(root->indexOf(PanelActionEnCours), sliders);
 
     // Handlers
     connect(MenuDetectionAudio, &QAction::triggered, this, [this] { MenuDetectionAudioClick(); });

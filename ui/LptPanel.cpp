@@ -167,18 +167,8 @@ void TForm1::buildLptControls()
     connect(BitBtnFermerLPT, &QPushButton::clicked, this, [this] { BitBtnFermerLPTClick(); });
     top->addWidget(BitBtnFermerLPT, 0, Qt::AlignRight);
 
-    // Menu items
-    QMenu* config = nullptr;
-    for (QAction* a : menuBar()->actions())
-        if (a->menu() && a->text() == QStringLiteral("Configuration"))
-            config = a->menu();
-    if (!config)
-        config = menuBar()->addMenu(QStringLiteral("Configuration"));
-    MenuLPT = named(config->addAction(QStringLiteral("LPT Port")), "MenuLPT");
+    // The frame builds the menu items.
     connect(MenuLPT, &QAction::triggered, this, [this] { MenuLPTClick(); });
-    menulirelpt = named(new QAction(QStringLiteral("Lire LPT (caché)"), this), "menulirelpt");
-    menulirelpt->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L));
-    addAction(menulirelpt);
     connect(menulirelpt, &QAction::triggered, this, [this] { menulirelptClick(); });
 
     ShowLptTitle(QStringLiteral("PORT IMPRIMANTE  "));

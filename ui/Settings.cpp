@@ -208,9 +208,9 @@ QStringList TForm1::BuildSettingsLines()
                         if (controls::itemChecked(c, i))
                             line(controls::itemText(c, i));
                 } else if (k == "FORMTOP=") {
-                    line(QString::number(y()));
+                    line(QString::number(geometry().y()));
                 } else if (k == "FORMLEFT=") {
-                    line(QString::number(x()));
+                    line(QString::number(geometry().x()));
                 } else if (k == "VERSTART=") {
                     line(VersionCheckAtStart ? QStringLiteral("1") : QStringLiteral("0"));
                 } else if (k == "REPEATMUTE=") {
@@ -643,10 +643,10 @@ void TForm1::ApplySettingsFile()
                 }
             } else if (k == "FORMTOP=") {
                 if (number)
-                    move(x(), *number);
+                    setGeometry(QRect(QPoint(geometry().x(), *number), size()));
             } else if (k == "FORMLEFT=") {
                 if (number)
-                    move(*number, y());
+                    setGeometry(QRect(QPoint(*number, geometry().y()), size()));
             } else if (k == "VERSTART=") {
                 VersionCheckAtStart = value == QLatin1String("1");
                 if (QObject* item = FindControl(nullptr, "MenuInfoVersion"))

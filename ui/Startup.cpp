@@ -215,7 +215,9 @@ void TForm1::buildStartupControls()
     connect(item("MenuSaveConfiguration", "Save configuration", Qt::Key_F5), &QAction::triggered, this,
             [this] { MenuSaveConfigurationClick(); });
     connect(item("MenuQuitter", "&Quit", Qt::Key_F4), &QAction::triggered, this, [this] { MenuQuitterClick(); });
-    move(14, 12);
+    // Positions are those of the window's inside: they read back the same whatever frame the
+    // platform adds, and whenever it adds it.
+    setGeometry(QRect(QPoint(14, 12), size()));
 }
 
 QWidget* TForm1::FindWindow(const char* name) const

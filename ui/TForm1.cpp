@@ -18,6 +18,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     for (int i = 1; i <= 10; ++i)
         StateTexts[static_cast<std::size_t>(i)] = Text(("State" + std::to_string(i)).c_str());
     buildControls();
+    // The window comes up as the start-up leaves it before the settings are read: in English.
+    MenuEnglishClick();
     TimerRecord.setInterval(30000);
     TimerSquelch.setInterval(2000);
 }
@@ -28,20 +30,6 @@ TForm1::~TForm1()
     CaptureDevice.reset();
     ReplayWaveOut.reset();
     FileWaveOut.reset();
-}
-
-void TForm1::AddConfigPanel(QFrame* panel)
-{
-    ConfigArea->addWidget(panel);
-    panel->hide();
-}
-
-QString TForm1::Text(const char* id) const { return UiText(Language::English, id); }
-
-void TForm1::ShowRefusal(const QString& text)
-{
-    platform::dialogs().beep();
-    PanelLastError->setText(QStringLiteral("Err : ") + text);
 }
 
 void TForm1::ShowActivityState(int state)
@@ -73,80 +61,23 @@ QLabel* image(const char* name, const char* text, bool shown)
 
 void TForm1::buildControls()
 {
-    auto* central = new QWidget(this);
-    auto* root = new QVBoxLayout(central);
-    setCentralWidget(central);
+    buildFrameControls();
+    auto* central = centralWidget();
+    auto* root = StatusArea;
+    // Controls whose panel comes with another unit wait here, out of sight.
+    Unplaced = new QWidget(central);
+    Unplaced->hide();
+    new QVBoxLayout(Unplaced);
 
-    // Menus
-    auto* menuMode = menuBar()->addMenu(QStringLiteral("Mode"));
-    MenuUnifreq = named(menuMode->addAction(QStringLiteral("Unifreq")), "MenuUnifreq");
-    MenuUnifreq->setCheckable(true);
-    MenuUnifreq->setChecked(true);
-    MenuDuplex = named(menuMode->addAction(QStringLiteral("Duplex")), "MenuDuplex");
-    MenuDuplex->setCheckable(true);
-    MenuPrioriteGauche = named(menuMode->addAction(QStringLiteral("Priority left")), "MenuPrioriteGauche");
-    MenuprioriteDroit = named(menuMode->addAction(QStringLiteral("Priority right")), "MenuprioriteDroit");
-    for (auto* a : {MenuPrioriteGauche, MenuprioriteDroit})
-        a->setCheckable(true);
-    auto* menuConfig = menuBar()->addMenu(QStringLiteral("Configuration"));
-    MenuCarteSon = named(menuConfig->addAction(QStringLiteral("Sound card")), "MenuCarteSon");
-    connect(MenuCarteSon, &QAction::triggered, this, [this] { MenuCarteSonClick(); });
-    MenuMaxRecord = menuConfig->addMenu(QStringLiteral("Maximum record length"));
-    MenuMaxRecord->setObjectName(QStringLiteral("MenuMaxRecord"));
-    auto* maxGroup = new QActionGroup(this);
-    auto addMax = [&](const char* name, const char* caption, void (TForm1::*handler)()) {
-        auto* a = named(MenuMaxRecord->addAction(QString::fromLatin1(caption)), name);
-        a->setCheckable(true);
-        maxGroup->addAction(a);
-        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        return a;
-    };
-    MenuMaxRecord120s = addMax("MenuMaxRecord120s", "120 s", &TForm1::MenuMaxRecord120sClick);
-    MenuMaxRecord180s = addMax("MenuMaxRecord180s", "180 s", &TForm1::MenuMaxRecord180sClick);
-    MenuMaxRecord240s = addMax("MenuMaxRecord240s", "240 s", &TForm1::MenuMaxRecord240sClick);
-    MenuMaxRecord300s = addMax("MenuMaxRecord300s", "300 s", &TForm1::MenuMaxRecord300sClick);
-    MenumaxRecord900s = addMax("MenumaxRecord900s", "900 s", &TForm1::MenumaxRecord900sClick);
-    MenuMaxRecord120s->setChecked(true);
-    MenumaxRecord900s->setEnabled(false);
-
-    // Status row
-    auto* status = new QHBoxLayout;
-    SpeedButtonAuto = named(new QToolButton, "SpeedButtonAuto");
-    SpeedButtonAuto->setText(QStringLiteral("AUTO"));
-    SpeedButtonAuto->setCheckable(true);
-    LabelEtatMode = named(new QLabel(QStringLiteral("AUTO=OFF")), "LabelEtatMode");
-    LabelEtatLoop = named(new QLabel(QStringLiteral("MSG=NO")), "LabelEtatLoop");
-    status->addWidget(SpeedButtonAuto);
-    status->addWidget(LabelEtatMode);
-    status->addWidget(LabelEtatLoop);
-    status->addStretch();
-    root->addLayout(status);
-
-    auto* images = new QHBoxLayout;
-    ImageSquelchOff = image("ImageSquelchOff", "SQL", false);
-    ImageRecordOff = image("ImageRecordOff", "REC", true);
-    ImageRecordOn = image("ImageRecordOn", "REC", false);
-    ImageLectureOff = image("ImageLectureOff", "PLAY", true);
-    ImageLectureOn = image("ImageLectureOn", "PLAY", false);
-    ImageRPTOn = image("ImageRPTOn", "RPT", false);
-    ImageRPTOff = image("ImageRPTOff", "RPT", true);
-    ImageTXOff = image("ImageTXOff", "TX", true);
-    ImageTXOn = image("ImageTXOn", "TX", false);
-    ImageTXOnLeft = image("ImageTXOnLeft", "TX L", false);
-    ImageTXOnRight = image("ImageTXOnRight", "TX R", false);
-    for (auto* l : {ImageSquelchOff, ImageRecordOff, ImageRecordOn, ImageLectureOff, ImageLectureOn, ImageRPTOn,
-                    ImageRPTOff, ImageTXOff, ImageTXOn, ImageTXOnLeft, ImageTXOnRight})
-        images->addWidget(l);
-    images->addStretch();
-    root->addLayout(images);
-
-    // Record group
-    auto* record = new QGroupBox(QStringLiteral("Record"));
-    auto* rg = new QGridLayout(record);
+    // Recording commands
     auto edit = [](const char* name, const char* text) {
         auto* e = named(new QLineEdit(QString::fromLatin1(text)), name);
-        e->setMaximumWidth(60);
+        e->setFixedWidth(44);
         return e;
+    };
+    auto caption = [](QLabel*& l, const char* name) {
+        l = named(new QLabel(UiText(Language::French, name)), name);
+        return l;
     };
     EditDureeRecord = edit("EditDureeRecord", "30");
     UpDownDureeRecord = named(new UpDown, "UpDownDureeRecord");
@@ -160,6 +91,7 @@ void TForm1::buildControls()
     UpDownDelaiRecord->setIncrement(100);
     UpDownDelaiRecord->setPosition(300);
     EditDureeRelecture = edit("EditDureeRelecture", "");
+    EditDureeRelecture->setReadOnly(true);
     EditDelaiFermeture = edit("EditDelaiFermeture", "10");
     UpDownDelaiFermeture = named(new UpDown, "UpDownDelaiFermeture");
     UpDownDelaiFermeture->setRange(1, 999);
@@ -167,29 +99,101 @@ void TForm1::buildControls()
     UpDownDelaiFermeture->setAssociate(EditDelaiFermeture);
     LabelDureeMaxRecord = named(new QLabel(QStringLiteral("Maximum 120 s.")), "LabelDureeMaxRecord");
     connect(EditDureeRecord, &QLineEdit::textChanged, this, [this] { EditDureeRecordChange(); });
-    rg->addWidget(new QLabel(QStringLiteral("Length")), 0, 0);
+    auto* rg = new QGridLayout(GroupBoxControls);
+    rg->setContentsMargins(6, 2, 6, 4);
+    rg->setHorizontalSpacing(3);
+    rg->setVerticalSpacing(2);
+    rg->addWidget(caption(LabelDureeRecord, "LabelDureeRecord"), 0, 0);
     rg->addWidget(EditDureeRecord, 0, 1);
     rg->addWidget(UpDownDureeRecord, 0, 2);
-    rg->addWidget(LabelDureeMaxRecord, 0, 3);
-    rg->addWidget(new QLabel(QStringLiteral("Silence")), 1, 0);
-    rg->addWidget(EditDelaiRecord, 1, 1);
-    rg->addWidget(UpDownDelaiRecord, 1, 2);
-    rg->addWidget(new QLabel(QStringLiteral("Replay")), 2, 0);
-    rg->addWidget(EditDureeRelecture, 2, 1);
-    rg->addWidget(new QLabel(QStringLiteral("Closing")), 3, 0);
+    rg->addWidget(LabelDureeMaxRecord, 1, 0, 1, 3);
+    LabelDureeMaxRecord->setStyleSheet(QStringLiteral("color:#606060;"));
+    rg->addWidget(caption(LabelDelaiMax, "LabelDelaiMax"), 2, 0);
+    rg->addWidget(EditDelaiRecord, 2, 1);
+    rg->addWidget(UpDownDelaiRecord, 2, 2);
+    rg->addWidget(caption(LabelDelaiFermeture, "LabelDelaiFermeture"), 3, 0);
     rg->addWidget(EditDelaiFermeture, 3, 1);
     rg->addWidget(UpDownDelaiFermeture, 3, 2);
-    auto* buttons = new QHBoxLayout;
-    ButtonStartRecord = named(new QPushButton(QStringLiteral("RECORD")), "ButtonStartRecord");
+    {
+        auto* channels = new QHBoxLayout;
+        channels->addWidget(caption(LabelCanalGauche, "LabelCanalGauche"));
+        channels->addStretch();
+        channels->addWidget(caption(LabelCanalDroit, "LabelCanalDroit"));
+        rg->addLayout(channels, 4, 0, 1, 3);
+    }
+    rg->setColumnStretch(0, 1);
+    ButtonStartRecord = named(new QPushButton(UiText(Language::French, "ButtonStartRecord")), "ButtonStartRecord");
     ButtonStopRecord = named(new QPushButton(QStringLiteral("STOP")), "ButtonStopRecord");
-    ButtonStartRelecture = named(new QPushButton(QStringLiteral("REPLAY")), "ButtonStartRelecture");
+    ButtonStartRelecture = named(new QPushButton(UiText(Language::French, "ButtonStartRelecture")), "ButtonStartRelecture");
     ButtonStopRelecture = named(new QPushButton(QStringLiteral("STOP")), "ButtonStopRelecture");
-    for (auto* b : {ButtonStartRecord, ButtonStopRecord, ButtonStartRelecture, ButtonStopRelecture})
-        buttons->addWidget(b);
-    rg->addLayout(buttons, 4, 0, 1, 4);
+    {
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(ButtonStartRecord);
+        buttons->addWidget(ButtonStopRecord);
+        rg->addLayout(buttons, 5, 0, 1, 3);
+    }
     connect(ButtonStartRecord, &QPushButton::clicked, this, [this] { ButtonEnregistrerClick(); });
     connect(ButtonStopRecord, &QPushButton::clicked, this, [this] { ButtonStopRecordClick(); });
-    root->addWidget(record);
+
+    // Replay commands
+    auto* lg = new QGridLayout(GroupBoxLecture);
+    lg->setContentsMargins(6, 2, 6, 4);
+    lg->setHorizontalSpacing(3);
+    lg->setVerticalSpacing(2);
+    lg->addWidget(caption(LabelDureeRelecture, "LabelDureeRelecture"), 0, 0);
+    lg->addWidget(EditDureeRelecture, 0, 1);
+    lg->addWidget(caption(LabelNiveauSonore, "LabelNiveauSonore"), 1, 0, 1, 2);
+    {
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(ButtonStartRelecture);
+        buttons->addWidget(ButtonStopRelecture);
+        lg->addLayout(buttons, 2, 0, 1, 2);
+    }
+    lg->setColumnStretch(0, 1);
+
+    // States: the pictures, AUTO and the loop
+    auto* sg = new QVBoxLayout(GroupBoxState);
+    sg->setContentsMargins(6, 2, 6, 4);
+    sg->setSpacing(3);
+    auto* images = new QHBoxLayout;
+    images->setSpacing(2);
+    ImageSquelchOff = image("ImageSquelchOff", "SQL", false);
+    ImageRecordOff = image("ImageRecordOff", "REC", true);
+    ImageRecordOn = image("ImageRecordOn", "REC", false);
+    ImageLectureOff = image("ImageLectureOff", "PLAY", true);
+    ImageLectureOn = image("ImageLectureOn", "PLAY", false);
+    ImageRPTOn = image("ImageRPTOn", "RPT", false);
+    ImageRPTOff = image("ImageRPTOff", "RPT", true);
+    ImageTXOff = image("ImageTXOff", "TX", true);
+    ImageTXOn = image("ImageTXOn", "TX", false);
+    ImageTXOnLeft = image("ImageTXOnLeft", "TX L", false);
+    ImageTXOnRight = image("ImageTXOnRight", "TX R", false);
+    for (auto* l : {ImageRecordOn, ImageLectureOn, ImageRPTOn, ImageTXOn, ImageTXOnLeft, ImageTXOnRight})
+        l->setStyleSheet(QStringLiteral("background:#d62828; color:white; font-weight:bold;"));
+    ImageSquelchOff->setStyleSheet(QStringLiteral("background:#f2c21b; font-weight:bold;"));
+    for (auto* l : {ImageSquelchOff, ImageRecordOff, ImageRecordOn, ImageLectureOff, ImageLectureOn, ImageRPTOn,
+                    ImageRPTOff, ImageTXOff, ImageTXOn, ImageTXOnLeft, ImageTXOnRight}) {
+        l->setMinimumWidth(38);
+        images->addWidget(l);
+    }
+    images->addStretch();
+    sg->addLayout(images);
+    auto* status = new QHBoxLayout;
+    status->setSpacing(4);
+    SpeedButtonAuto = named(new QToolButton, "SpeedButtonAuto");
+    SpeedButtonAuto->setText(QStringLiteral("AUTO"));
+    SpeedButtonAuto->setCheckable(true);
+    LabelEtatMode = named(new QLabel(QStringLiteral("AUTO=OFF")), "LabelEtatMode");
+    LabelEtatLoop = named(new QLabel(QStringLiteral("MSG=NO")), "LabelEtatLoop");
+    LabelEtatLoop->setEnabled(false);
+    SpeedButtonHP = named(new QToolButton, "SpeedButtonHP");
+    SpeedButtonHP->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    status->addWidget(SpeedButtonAuto);
+    status->addWidget(LabelEtatMode);
+    status->addWidget(LabelEtatLoop);
+    status->addStretch();
+    status->addWidget(SpeedButtonHP);
+    sg->addLayout(status);
 
     // Hidden operations
     ButtonEnregistrer = named(new QPushButton, "ButtonEnregistrer");
@@ -203,24 +207,16 @@ void TForm1::buildControls()
     connect(ButtonArretEnregistrer, &QPushButton::clicked, this, [this] { ButtonStopRecordClick(); });
     connect(ButtonMonitor, &QPushButton::clicked, this, [this] { ButtonMonitorClick(); });
 
-    // Options read by capture start
-    auto* options = new QHBoxLayout;
-    CheckBoxTone = named(new QCheckBox(QStringLiteral("Tone")), "CheckBoxTone");
-    CheckBoxPing = named(new QCheckBox(QStringLiteral("Ping")), "CheckBoxPing");
-    CheckBoxMSG = named(new QCheckBox(QStringLiteral("MSG")), "CheckBoxMSG");
-    CheckBoxReInit = named(new QCheckBox(QStringLiteral("Re-init")), "CheckBoxReInit");
-    CheckBoxKoffTrsp = named(new QCheckBox(QStringLiteral("K off transponder")), "CheckBoxKoffTrsp");
-    for (auto* c : {CheckBoxTone, CheckBoxPing, CheckBoxMSG, CheckBoxReInit, CheckBoxKoffTrsp})
-        options->addWidget(c);
-    options->addStretch();
-    root->addLayout(options);
+    // Options read by capture start whose panels come later
+    CheckBoxTone = named(new QCheckBox(UiText(Language::French, "CheckBoxTone")), "CheckBoxTone");
+    Unplaced->layout()->addWidget(CheckBoxTone);
 
     // Configuration panels share one place
     PanelCarteSon = named(new QFrame, "PanelCarteSon");
     PanelCarteSon->setFrameShape(QFrame::StyledPanel);
     auto* sc = new QGridLayout(PanelCarteSon);
-    RadioButtonCarteWin = named(new QRadioButton(QStringLiteral("Let Windows choose the Sound card")), "RadioButtonCarteWin");
-    RadioButtonCarteMoi = named(new QRadioButton(QStringLiteral("I choose my Sound card")), "RadioButtonCarteMoi");
+    RadioButtonCarteWin = named(new QRadioButton(UiText(Language::French, "RadioButtonCarteWin")), "RadioButtonCarteWin");
+    RadioButtonCarteMoi = named(new QRadioButton(UiText(Language::French, "RadioButtonCarteMoi")), "RadioButtonCarteMoi");
     RadioButtonCarteWin->setChecked(true);
     ComboBoxChoixIn = named(new QComboBox, "ComboBoxChoixIn");
     ComboBoxChoixOut = named(new QComboBox, "ComboBoxChoixOut");
@@ -228,18 +224,17 @@ void TForm1::buildControls()
     connect(BitBtnOKCarteSon, &QPushButton::clicked, this, [this] { BitBtnOKCarteSonClick(); });
     sc->addWidget(RadioButtonCarteWin, 0, 0, 1, 2);
     sc->addWidget(RadioButtonCarteMoi, 1, 0, 1, 2);
-    sc->addWidget(new QLabel(QStringLiteral("In")), 2, 0);
+    sc->addWidget(named(new QLabel(UiText(Language::French, "LabelsonIn")), "LabelsonIn"), 2, 0);
     sc->addWidget(ComboBoxChoixIn, 2, 1);
-    sc->addWidget(new QLabel(QStringLiteral("Out")), 3, 0);
+    sc->addWidget(named(new QLabel(UiText(Language::French, "LabelSonOut")), "LabelSonOut"), 3, 0);
     sc->addWidget(ComboBoxChoixOut, 3, 1);
     sc->addWidget(BitBtnOKCarteSon, 4, 1);
+    sc->setColumnStretch(1, 1);
+    sc->setRowStretch(5, 1);
     PanelCom = named(new QFrame, "PanelCom");
     PanelLPT = named(new QFrame, "PanelLPT");
-    ConfigArea = new QVBoxLayout;
-    root->addLayout(ConfigArea);
     for (auto* p : {PanelCarteSon, PanelCom, PanelLPT})
         AddConfigPanel(p);
-    root->addStretch();
 
     PanelActionEnCours = named(new QLabel, "PanelActionEnCours");
     PanelLastError = named(new QLabel, "PanelLastError");
@@ -255,6 +250,7 @@ void TForm1::buildControls()
     buildToneControls();
     buildPlayerControls();
     buildOverControls();
+    placeConcernControls();
     ShowActivityState(1);
     resize(620, 500);
 }

@@ -35,7 +35,17 @@
 #include "platform/Timer.h"
 #include "platform/WaveAudio.h"
 #include "ui/TrackBar.h"
+#include "ui/Texts.h"
 #include "ui/Widgets.h"
+
+class QGroupBox;
+class QListWidget;
+class QSpinBox;
+class ClickLabel;
+class TFormInfo;
+class TFormWarning;
+class TFormReInit;
+class TFormPlan;
 
 class TForm1 : public QMainWindow, public platform::WaveEvents {
     Q_OBJECT
@@ -284,7 +294,6 @@ public:
     void AnalyseBlock(const std::array<std::int8_t, 4410>& samples);
 
     // Read and enabled by the tone option; the ping option writes its caption.
-    QLabel* LabelEtatPing = nullptr;
 
     // Last valid tone frequency typed, and the calibrations of the tone and DTMF frequencies.
     QString ToneFrequencyText = QStringLiteral("1750");
@@ -313,7 +322,6 @@ public:
 
     QFrame* PanelTone = nullptr;
     QLabel* PanelToneTitre = nullptr;
-    QAction* MenuTone = nullptr;
     QLabel* LabelToneFrequency = nullptr;
     QLineEdit* EditToneFrequency = nullptr;
     UpDown* UpDownToneFrequency = nullptr;
@@ -405,16 +413,7 @@ public:
     platform::Timer TimerRepeatMute;
     platform::Timer TimerDelaiUnmute;
 
-    QMenu* MenuDetection = nullptr;
-    QAction* MenuDetectionAudio = nullptr;
-    QAction* MenuDetectionRadio = nullptr;
-    QAction* MenuDetectionLPT = nullptr;
-    QAction* MenuDetectionTCPIP = nullptr;
     QLabel* LabelEtatDetection = nullptr;
-    QMenu* MenuSquelch = nullptr;
-    QAction* MenuSquelchCTSActiveLow = nullptr;
-    QAction* MenusquelchDSRactiveLow = nullptr;
-    QAction* MenuSimuCOMCD = nullptr;
     TTrackBar* TrackBarLeft = nullptr;
     TTrackBar* TrackBarRight = nullptr;
     QFrame* PanelMarkerLeft = nullptr;
@@ -423,21 +422,9 @@ public:
     QLabel* ImageMarkerRight = nullptr;
     QRadioButton* RadioButtonLPTbas = nullptr;
     QRadioButton* RadioButtonLPThaut = nullptr;
-    QCheckBox* CheckBoxMute = nullptr;
     QLabel* ImageMute = nullptr;
     QLabel* Imagemuet = nullptr;
     // Created here until the panels of their own concerns are built.
-    QFrame* PanelTransmettre = nullptr;
-    QFrame* PanelSimuSignal = nullptr;
-    QCheckBox* CheckBoxSimuGauche = nullptr;
-    QCheckBox* CheckBoxSimuDroit = nullptr;
-    QFrame* PanelMute = nullptr;
-    QCheckBox* CheckBoxMuteMessage = nullptr;
-    QLineEdit* EditMuteFichier = nullptr;
-    QSpinBox* SpinEditMuteMessage = nullptr;
-    QCheckBox* CheckBoxUnmuteMessage = nullptr;
-    QLineEdit* EditUnmuteFichier = nullptr;
-    QSpinBox* SpinEditDelaiUnmute = nullptr;
     void buildSignalSourceControls();
     // The over's shorthands: the ticked source into ChannelSelector, and a channel's peak
     // against its slider.
@@ -454,9 +441,6 @@ public:
     QString OverChannelDecision(bool duringOver);
     void OverIdentStep();
     QProgressBar* GaugeRecord = nullptr;
-    QLabel* LabelDureeRecord = nullptr;
-    QCheckBox* CheckBoxStandByOffTRSP = nullptr;
-    QAction* MenuFullRecord = nullptr;
 
     // ---------------------------------------------------------------- end of an over
     void ButtonStopRecordClick();
@@ -485,7 +469,6 @@ public:
     bool WaitReplay = false;
     int StopPressCount = 0;
     std::array<QAction*, 11> MenuTroncature{};
-    QMenu* MenuTroncatureGroup = nullptr;
 
     // ---------------------------------------------------------------- repeater state and modes
     void OpenRepeater();
@@ -518,20 +501,7 @@ public:
     QLabel* LabelTXmaxi = nullptr;
     QLabel* ImageInhibGauche = nullptr;
     QLabel* ImageInhibDroite = nullptr;
-    QSpinBox* SpinEditWaitOut = nullptr;
-    QCheckBox* CheckBoxEndTimerOut = nullptr;
-    QAction* MenuAuto = nullptr;
-    QAction* MenuTXSAFEON = nullptr;
-    QAction* MenuTXSafeOFF = nullptr;
-    QAction* MenuInhibGauche = nullptr;
-    QAction* MenuInhibDroit = nullptr;
     QLabel* ImageRPTOut = nullptr;
-    QAction* MenuUnifreqReplay = nullptr;
-    QAction* MenuUnifreqWait = nullptr;
-    QAction* MenuDuplexTransponder = nullptr;
-    QAction* MenuDuplexRepeater = nullptr;
-    QMenu* MenuDuplexRepeTrans = nullptr;
-    QAction* MenuPriorite = nullptr;
 
     // ---------------------------------------------------------------- keying and the serial port
     void ButtonTXONClick();
@@ -579,20 +549,6 @@ public:
     QPushButton* ButtonOKCOM = nullptr;
     QLabel* LabelEtatCom = nullptr;
     QLabel* LabelCountTx = nullptr;
-    QAction* MenuComPort = nullptr;
-    QAction* MenuComNone = nullptr;           // hidden
-    QAction* MenuPorteuse = nullptr;          // hidden
-    QMenu* MenuTXDelay = nullptr;
-    QAction* MenuTXDelay100 = nullptr;
-    QAction* MenuTXDelay200 = nullptr;
-    QAction* MenuTXDelay300 = nullptr;
-    QAction* MenuTXDelay400 = nullptr;
-    QMenu* MenuRXDelay = nullptr;
-    QAction* MenuRXDelay100 = nullptr;
-    QAction* MenuRXDelay200 = nullptr;
-    QAction* MenuRXDelay300 = nullptr;
-    QAction* MenuRXDelay400 = nullptr;
-    QAction* MenuRXDelay500 = nullptr;
     QRadioButton* RadioButtonDTRRTS = nullptr;
     QRadioButton* RadioButtonDTR = nullptr;
     QRadioButton* RadioButtonRTS = nullptr;
@@ -603,8 +559,6 @@ public:
     QCheckBox* CheckBoxPTTSright = nullptr;
     QCheckBox* CheckBoxPTTLPTleft = nullptr;
     QCheckBox* CheckBoxPTTLPTright = nullptr;
-    QAction* MenuEnglish = nullptr;
-    QAction* MenuFrancais = nullptr;
     void buildKeyingControls();
 
     // ---------------------------------------------------------------- saving a recording
@@ -623,7 +577,6 @@ public:
     std::uint8_t SaveChannels = 2;
     std::uint8_t SaveBits = 8;
     int SaveDataBytes = 0;
-    QAction* MenuSaveRecord = nullptr;
     QFrame* PanelSaveRecord = nullptr;
     QLabel* LabelValeurTailleFichier = nullptr;
     QComboBox* ComboBoxFrequence = nullptr;
@@ -653,8 +606,6 @@ public:
         "This port address has not been detected by Unifreq.\r\nUsing it may rise system errors.\r\nDo you "
         "want really use it ?");
 
-    QAction* MenuLPT = nullptr;
-    QAction* menulirelpt = nullptr;             // hidden, Ctrl+Alt+L
     QLabel* PanelTitreLPT = nullptr;
     QLineEdit* EditPin1 = nullptr;
     QLineEdit* EditPin14 = nullptr;
@@ -759,6 +710,7 @@ private:
     void ToggleLptDataBit(int n);
     void ShowLptBit(int n);
 public:
+    // Caption of PanelTitreLPT: word + the port address.
 
     // ---------------------------------------------------------------- replay and output blocks
     std::unique_ptr<platform::WaveOutDevice> ReplayWaveOut;
@@ -782,20 +734,10 @@ public:
     QProgressBar* GaugeLecture = nullptr;
     UpDown* UpDownNiveauSonore = nullptr;
     QLineEdit* EditNiveauSonore = nullptr;
-    QCheckBox* CheckBoxEnTete = nullptr;
 
     // ---------------------------------------------------------------- wave-file player
     QPushButton* ButtonPlayWave = nullptr;  // hidden
     // Play-now buttons of the messages; each hint holds the button's file.
-    QPushButton* ButtonK = nullptr;
-    QPushButton* ButtonH = nullptr;
-    QPushButton* ButtonH2 = nullptr;
-    QPushButton* ButtonG = nullptr;
-    QPushButton* ButtonG2 = nullptr;
-    QPushButton* ButtonS = nullptr;
-    QPushButton* ButtonM = nullptr;
-    QPushButton* ButtonUM = nullptr;
-    QCheckBox* CheckBoxACK = nullptr;
     // The file whose data WaveFileData holds; a request for exactly this path reads no file.
     QString LoadedWavePath;
     int LoadedWaveLength = 0;
@@ -832,18 +774,8 @@ public:
     // ---------------------------------------------------------------- DTMF commands
     void CollectDtmfKey(const QString& key);
     // DTMF decoding on the left and the right channel.
-    QCheckBox* CheckBoxDTMF = nullptr;
-    QCheckBox* CheckBoxDTMFDroit = nullptr;
 
     // ---------------------------------------------------------------- station messages
-    QCheckBox* CheckBoxTransmettre = nullptr;
-    QLineEdit* EditFichierTransmettre = nullptr;
-    QCheckBox* CheckBoxTransmettreBIS = nullptr;
-    QSpinBox* SpinEditAntiBouclage = nullptr;
-    QCheckBox* CheckBoxStandby = nullptr;
-    QLineEdit* EditStandbyFichier = nullptr;
-    QCheckBox* CheckBoxOuverture = nullptr;
-    QCheckBox* CheckBoxFermeture = nullptr;
     // The opening and closing files for the current hour.
     void HELLOaJouer(QString& path);
     void GOODBYEaJouer(QString& path);
@@ -852,13 +784,9 @@ public:
     void ButtonMSG3Click();
 
     // ---------------------------------------------------------------- identification and ping
-    QCheckBox* CheckBoxIdent = nullptr;
-    QSpinBox* SpinEditPeriodIdent = nullptr;
-    platform::Timer TimerIdent;
 
     // ---------------------------------------------------------------- read-out
     void ButtonPlaySignalClick();
-    QCheckBox* CheckBoxSignal = nullptr;
 
     // ---------------------------------------------------------------- hour announcements and clock program
     void StartHourBeaconDirect();
@@ -870,28 +798,8 @@ public:
 
     // ---------------------------------------------------------------- beacons
     void ComboBoxPeriodeBaliseChange();
-    platform::Timer TimerBalise;
-    platform::Timer TimerInactivityStop;
-    QLineEdit* EditBaliseFichier = nullptr;
-    QLineEdit* EditBalise2Fichier = nullptr;
-    QLineEdit* EditBaliseBisFichier = nullptr;
-    QPushButton* ButtonB = nullptr;   // hint: the main beacon's file
-    QPushButton* ButtonB2 = nullptr;  // hint: the secondary beacon's file
     // The main beacon file to play now.
     QString BaliseAJouer();
-    QCheckBox* CheckBoxBalise = nullptr;
-    QCheckBox* CheckBoxBalise2 = nullptr;
-    QCheckBox* CheckBoxBaliseRelais = nullptr;
-    QCheckBox* CheckBoxB2Forcer = nullptr;
-    QCheckBox* CheckBoxBaliseRepeteur = nullptr;
-    QCheckBox* CheckBoxInactivityStop = nullptr;
-    QSpinBox* SpinEditInactivityStop = nullptr;
-    QSpinBox* SpinEditRecurrenceBalise2 = nullptr;
-    QRadioButton* RadioButtonB2Bh = nullptr;
-    QRadioButton* RadioButtonHORAK = nullptr;
-    QRadioButton* RadioButtonB2Wave = nullptr;
-    QLineEdit* EditPeriodeBalise = nullptr;
-    QLabel* LabelEtatBalise = nullptr;
 
     // ---------------------------------------------------------------- TCP/IP line server
     // Writes one line to every connected client; nothing without clients.
@@ -900,9 +808,6 @@ public:
     class TFormTCPIP* FormTCPIP = nullptr;
     std::array<std::uint64_t, 11> TcpPeerThreads{};  // [1..10], the client in each slot
     QPushButton* BitBtnServer = nullptr;
-    QAction* MenuTCPIPFreq = nullptr;     // hidden
-    QAction* MenuTCPIPSignalL = nullptr;  // hidden
-    QAction* MenuTCPIPSignalR = nullptr;  // hidden
     void buildTcpServerControls();
     void BitBtnServerClick();
     void MenuTCPIPFreqClick();
@@ -919,8 +824,6 @@ public:
     bool CountKeepAlive(int fifths, bool fromCapture);
 
     // ---------------------------------------------------------------- spoken frequency and S-meter read-out
-    platform::Timer TimerIPReadFreq;
-    platform::Timer TimerIPReadSignal;
     void TimerIPReadFreqTimer();
     void TimerIPReadSignalTimer();
     QStringList ServerErrorList;
@@ -999,14 +902,412 @@ public:
     void LoadLog();
 
     // ---------------------------------------------------------------- frame and languages
-    // Texts of the current interface language, by id.
+    static constexpr const char* ProgramVersion = "2.5.4";
+    // Texts of the current interface language (the tick of MenuEnglish), by id.
     QString Text(const char* id) const;
+    Language CurrentLanguage() const;
     // Shows "Err : " + text with a beep, as every refused operator action does.
     void ShowRefusal(const QString& text);
+    // Puts the controls the units built into the frame's groups.
+    void placeConcernControls();
+    QFrame* PanelPorts = nullptr;
+    QPushButton* BitBtnClosePort = nullptr;
+    void MenuPortClick();
+    void BitBtnClosePortClick();
     // Places a configuration panel in the shared panel area, hidden.
-    void AddConfigPanel(QFrame* panel);
+    void AddConfigPanel(QWidget* panel);
+    // Shows one panel of the area and hides every other one.
+    void ShowConfigPanel(QWidget* panel);
+    std::vector<QWidget*> ConfigPanels;
+
+    void MenuFrancaisClick();
+    void MenuEnglishClick();
+    // Hands a key combination to the first menu item carrying it; false when none carries it.
+    bool DispatchShortcut(const QKeySequence& keys);
+    // Every menu item in menu order (an item before its sub-items), hidden ones included.
+    std::vector<QAction*> MenuItemsInOrder;
+
+    // Help, about box and warning window
+    void MenuAideClick();
+    void ButtonHelpBaliseClick() { MenuAideClick(); }
+    void ButtonHelpBalise2Click() { MenuAideClick(); }
+    void ButtonHelpDTMFClick() { MenuAideClick(); }
+    void ButtonHelpToneClick() { MenuAideClick(); }
+    void ButtonHelpActionsClick() { MenuAideClick(); }
+    void ButtonHelpIdentClick() { MenuAideClick(); }
+    void AboutClick();
+    TFormInfo* FormInfo = nullptr;
+    TFormWarning* FormWarning = nullptr;
+    // Sequence windows: RE-INIT and plans [1..9].
+    TFormReInit* FormReInit = nullptr;
+    std::array<TFormPlan*, 10> FormPlan{};
+
+    // Menu bar and the hidden menu
+    QAction* MenuFichier = nullptr;
+    QAction* MenuSaveRecord = nullptr;
+    QAction* MenuTroncatureEnregistrement = nullptr;
+    QAction* MenuTroncature0 = nullptr;
+    QAction* MenuTroncature1 = nullptr;
+    QAction* MenuTroncature2 = nullptr;
+    QAction* MenuTroncature3 = nullptr;
+    QAction* MenuTroncature4 = nullptr;
+    QAction* MenuTroncature5 = nullptr;
+    QAction* MenuTroncature6 = nullptr;
+    QAction* MenuTroncature7 = nullptr;
+    QAction* MenuTroncature8 = nullptr;
+    QAction* MenuTroncature9 = nullptr;
+    QAction* MenuTroncature10 = nullptr;
+    QAction* MenuSaveConfiguration = nullptr;
+    QAction* MenuEnregistrerDTMF = nullptr;
+    QAction* MenuQuitter = nullptr;
+    QAction* Menumode = nullptr;
+    QAction* MenuUnifreqReplay = nullptr;
+    QAction* MenuUnifreqWait = nullptr;
+    QAction* Option1 = nullptr;
+    QAction* MenuFullRecord = nullptr;
+    QAction* MenuDuplexRepeater = nullptr;
+    QAction* MenuDuplexTransponder = nullptr;
+    QAction* MenuDuplexRepeTrans = nullptr;
+    QAction* MenuPriorite = nullptr;
+    QAction* MenuDetection = nullptr;
+    QAction* MenuDetectionAudio = nullptr;
+    QAction* MenuDetectionRadio = nullptr;
+    QAction* MenuDetectionLPT = nullptr;
+    QAction* MenuDetectionTCPIP = nullptr;
+    QAction* MenuConfiguration = nullptr;
+    QAction* MenuTone = nullptr;
+    QAction* MenuDTMF = nullptr;
+    QAction* MenuBalise = nullptr;
+    QAction* MenuBalise2 = nullptr;
+    QAction* MenuTransmission = nullptr;
+    QAction* MenuOuverture = nullptr;
+    QAction* MenuFermeture = nullptr;
+    QAction* MenuSTANDBY = nullptr;
+    QAction* MenuIdent = nullptr;
+    QAction* MenuTXMAXIOFF = nullptr;
+    QAction* MenuTXSafeOFF = nullptr;
+    QAction* MenuTXSAFEON = nullptr;
+    QAction* MenuREINIT = nullptr;
+    QAction* MenuRelaisMuet = nullptr;
+    QAction* MenuSeqPlan = nullptr;
+    QAction* MenuPlan1 = nullptr;
+    QAction* MenuPlan2 = nullptr;
+    QAction* MenuPlan3 = nullptr;
+    QAction* MenuPlan4 = nullptr;
+    QAction* MenuPlan5 = nullptr;
+    QAction* MenuPlan6 = nullptr;
+    QAction* MenuPlan7 = nullptr;
+    QAction* MenuPlan8 = nullptr;
+    QAction* MenuPlan9 = nullptr;
+    QAction* MenuMSG1 = nullptr;
+    QAction* MenuMSG2 = nullptr;
+    QAction* MenuMSG3 = nullptr;
+    QAction* MenuMSG4 = nullptr;
+    QAction* MenuMSG5 = nullptr;
+    QAction* MenuMSG6 = nullptr;
+    QAction* MenuCom = nullptr;
+    QAction* MenuComPort = nullptr;
+    QAction* MenuComNone = nullptr;
+    QAction* MenuPort = nullptr;
+    QAction* MenuSquelch = nullptr;
+    QAction* MenuSquelchCTSActiveLow = nullptr;
+    QAction* MenusquelchDSRactiveLow = nullptr;
+    QAction* MenuLPT = nullptr;
+    QAction* MenuTXDelay = nullptr;
+    QAction* MenuTXDelay100 = nullptr;
+    QAction* MenuTXDelay200 = nullptr;
+    QAction* MenuTXDelay300 = nullptr;
+    QAction* MenuTXDelay400 = nullptr;
+    QAction* MenuRXDelay = nullptr;
+    QAction* MenuRXDelay100 = nullptr;
+    QAction* MenuRXDelay200 = nullptr;
+    QAction* MenuRXDelay300 = nullptr;
+    QAction* MenuRXDelay400 = nullptr;
+    QAction* MenuRXDelay500 = nullptr;
+    QAction* InhibitionCanal = nullptr;
+    QAction* MenuInhibGauche = nullptr;
+    QAction* MenuInhibDroit = nullptr;
+    QAction* MenuLanguage = nullptr;
+    QAction* MenuEnglish = nullptr;
+    QAction* MenuFrancais = nullptr;
+    QAction* MenuInfo = nullptr;
+    QAction* MenuAide = nullptr;
+    QAction* MenuAbout = nullptr;
+    QAction* MenuInfoVersion = nullptr;
+    QAction* MenusCaches = nullptr;
+    QAction* MenuPorteuse = nullptr;
+    QAction* MenuSimuDTMF = nullptr;
+    QAction* MenuQuitDTMF = nullptr;
+    QAction* MenuOuvrirRPT = nullptr;
+    QAction* MenuTCPIPFreq = nullptr;
+    QAction* MenuTCPIPSignalL = nullptr;
+    QAction* MenuTCPIPSignalR = nullptr;
+    QAction* MenuAuto = nullptr;
+    QAction* MenuSimuSRadio = nullptr;
+    QAction* menulirelpt = nullptr;
+    QAction* MenuSimuCOMCD = nullptr;
+
+    // Frame captions and status
+    QGroupBox* GroupBoxControls = nullptr;
+    QGroupBox* GroupBoxLecture = nullptr;
+    QGroupBox* GroupBoxState = nullptr;
+    QGroupBox* GroupBoxMessages = nullptr;
+    QLabel* LabelDureeRecord = nullptr;
+    QLabel* LabelDelaiMax = nullptr;
+    QLabel* LabelCanalGauche = nullptr;
+    QLabel* LabelCanalDroit = nullptr;
+    QLabel* LabelNiveauSonore = nullptr;
+    QLabel* LabelDureeRelecture = nullptr;
+    QLabel* LabelDelaiFermeture = nullptr;
+    ClickLabel* Image1 = nullptr;
+    QToolButton* SpeedButtonHP = nullptr;
+    QLabel* LabelEtatOuverture = nullptr;
+    QLabel* LabelEtatFermeture = nullptr;
+    QLabel* LabelEtatTransmettre = nullptr;
+    QLabel* LabelEtatStandby = nullptr;
+    QLabel* LabelEtatIdent = nullptr;
+    QLabel* LabelEtatPing = nullptr;
+    QLabel* LabelEtatBalise = nullptr;
+    QString MessageTitlePrefix;
+
+    // Play-now buttons of the "Messages" group
+    QPushButton* ButtonB = nullptr;
+    QPushButton* ButtonBis = nullptr;
+    QPushButton* ButtonB2 = nullptr;
+    QPushButton* ButtonBH = nullptr;
+    QPushButton* ButtonBck = nullptr;
+    QPushButton* ButtonK = nullptr;
+    QPushButton* ButtonH = nullptr;
+    QPushButton* ButtonH2 = nullptr;
+    QPushButton* ButtonG = nullptr;
+    QPushButton* ButtonG2 = nullptr;
+    QPushButton* ButtonS = nullptr;
+    QPushButton* ButtonM = nullptr;
+    QPushButton* ButtonUM = nullptr;
+    QPushButton* ButtonIdent = nullptr;
+    QPushButton* ButtonMSG1 = nullptr;
+    QPushButton* ButtonMSG2 = nullptr;
+    QPushButton* ButtonMSG3 = nullptr;
+    QPushButton* ButtonMSG4 = nullptr;
+    QPushButton* ButtonMSG5 = nullptr;
+    QPushButton* ButtonMSG6 = nullptr;
+    QPushButton* Button1 = nullptr;           // the second "4"
+    QPushButton* ButtonPlaySignal = nullptr;  // clicked from code
+
+    // Opening, closing, courtesy and time-out panels
+    QFrame* PanelOuverture = nullptr;
+    QLabel* LabelOuverture = nullptr;
+    QCheckBox* CheckBoxOuverture = nullptr;
+    QLabel* LabelFichierOuverture = nullptr;
+    QLineEdit* EditOuvertureFichier = nullptr;
+    QPushButton* ButtonParcourirOuverture = nullptr;
+    QPushButton* BitBtnTestOuverture = nullptr;
+    QLabel* LabelFichierOuverture2 = nullptr;
+    QLineEdit* EditOuverture2Fichier = nullptr;
+    QPushButton* ButtonParcourirOuverture2 = nullptr;
+    QPushButton* BitBtnTestOuverture2 = nullptr;
+    QLabel* LabelPlageHoraireH2 = nullptr;
+    QSpinBox* SpinEditDebutOuverture2 = nullptr;
+    QSpinBox* SpinEditFinOuverture2 = nullptr;
+    QPushButton* BitBtnOKOuverture = nullptr;
+    QFrame* PanelFermeture = nullptr;
+    QLabel* LabelFermeture = nullptr;
+    QCheckBox* CheckBoxFermeture = nullptr;
+    QLabel* LabelFermetureFichier = nullptr;
+    QLineEdit* EditFermetureFichier = nullptr;
+    QPushButton* ButtonParcourirFermeture = nullptr;
+    QPushButton* BitBtnTestFermeture = nullptr;
+    QLabel* LabelFermeture2Fichier = nullptr;
+    QLineEdit* EditFermeture2Fichier = nullptr;
+    QPushButton* ButtonParcourirFermeture2 = nullptr;
+    QPushButton* BitBtnTestFermeture2 = nullptr;
+    QLabel* LabelPlageHoraireG2 = nullptr;
+    QSpinBox* SpinEditDebutFermeture2 = nullptr;
+    QSpinBox* SpinEditFinFermeture2 = nullptr;
+    QPushButton* BitBtnOKFermeture = nullptr;
+    QFrame* PanelTransmettre = nullptr;
+    QLabel* LabelTransmettre = nullptr;
+    QCheckBox* CheckBoxTransmettre = nullptr;
+    QLabel* LabelFichierTransmettre = nullptr;
+    QLineEdit* EditFichierTransmettre = nullptr;
+    QPushButton* ButtonParcourirTransmettre = nullptr;
+    QPushButton* BitBtnTestTransmettre = nullptr;
+    QCheckBox* CheckBoxSignal = nullptr;
+    QLabel* LabelAntiBouclage = nullptr;
+    QSpinBox* SpinEditAntiBouclage = nullptr;
+    QLabel* LabelTransmettreBIS = nullptr;
+    QFrame* PanelSimuSignal = nullptr;
+    QCheckBox* CheckBoxSimuGauche = nullptr;
+    QCheckBox* CheckBoxSimuDroit = nullptr;
+    QPushButton* BitBtnOKtransmettre = nullptr;
+    QFrame* PanelStandby = nullptr;
+    QLabel* LabelStandby = nullptr;
+    QCheckBox* CheckBoxStandby = nullptr;
+    QCheckBox* CheckBoxStandByOffTRSP = nullptr;
+    QLabel* LabelFichierStandby = nullptr;
+    QLineEdit* EditStandbyFichier = nullptr;
+    QPushButton* ButtonParcourirStandBy = nullptr;
+    QPushButton* BitBtnTestStandBy = nullptr;
+    QLabel* LabelWaitOut = nullptr;
+    QSpinBox* SpinEditWaitOut = nullptr;
+    QCheckBox* CheckBoxEndTimerOut = nullptr;
+    QPushButton* BitBtnOKStandby = nullptr;
+
+    // Messages 1 to 6
+    QFrame* PanelMessageX = nullptr;
+    QLabel* PanelTitreMessageX = nullptr;
+    QLineEdit* EditFichierMessageX = nullptr;
+    QPushButton* ButtonParcourirMessageX = nullptr;
+    QPushButton* BitBtnTestMessageX = nullptr;
+    QCheckBox* CheckBoxLoopMessage = nullptr;
+    QLabel* LabelLoopMessage = nullptr;
+    QLineEdit* EditLoopMessage = nullptr;
+    UpDown* UpDownLoopMessage = nullptr;
+    QCheckBox* CheckBoxTransmettreBIS = nullptr;
+    QCheckBox* CheckBoxNACK = nullptr;
+    QCheckBox* CheckBoxACK = nullptr;
+    QCheckBox* CheckBoxEnTete = nullptr;
+    QLabel* Label12 = nullptr;
+    QPushButton* BitBtnOKMessageX = nullptr;
+
+    // Identification and mute
+    QFrame* PanelIdent = nullptr;
+    QLabel* LabelPanelIdent = nullptr;
+    QCheckBox* CheckBoxIdent = nullptr;
+    QLabel* LabelPeriodeIdent = nullptr;
+    QSpinBox* SpinEditPeriodIdent = nullptr;
+    QLabel* LabelFichierIdent = nullptr;
+    QLineEdit* EditFichierIdent = nullptr;
+    QPushButton* ButtonParcourirIdent = nullptr;
+    QPushButton* BitBtnTestIdent = nullptr;
+    QPushButton* ButtonHelpIdent = nullptr;
+    QPushButton* BitBtnOKIdent = nullptr;
+    platform::Timer TimerIdent{60000};
+    QFrame* PanelMute = nullptr;
+    QLabel* LabelMute = nullptr;
+    QCheckBox* CheckBoxMute = nullptr;
+    QCheckBox* CheckBoxMuteMessage = nullptr;
+    QLabel* LabelFichierMute = nullptr;
+    QLineEdit* EditMuteFichier = nullptr;
+    QPushButton* ButtonParcourirMute = nullptr;
+    QPushButton* BitbtnTestMute = nullptr;
+    QPushButton* BitBtnOKMute = nullptr;
+    QLabel* LabelMuteRepeat = nullptr;
+    QSpinBox* SpinEditMuteMessage = nullptr;
+    QCheckBox* CheckBoxUnmuteMessage = nullptr;
+    QLabel* LabelFichierUNMUTE = nullptr;
+    QLineEdit* EditUnmuteFichier = nullptr;
+    QPushButton* ButtonParcourirUnmute = nullptr;
+    QPushButton* BitBtnTestUnmute = nullptr;
+    QPushButton* BitBtnOKUnmute = nullptr;
+    QLabel* LabelDelaiUnmute = nullptr;
+    QSpinBox* SpinEditDelaiUnmute = nullptr;
+    QLabel* LabelDelaiUnmute2 = nullptr;
+
+    // Beacons
+    QFrame* PanelBalise = nullptr;
+    QLabel* LabelBalise = nullptr;
+    QCheckBox* CheckBoxBalise = nullptr;
+    QLabel* LabelPeriodeBalise = nullptr;
+    QLineEdit* EditPeriodeBalise = nullptr;
+    UpDown* UpDownPeriodeBalise = nullptr;
+    QComboBox* ComboBoxPeriodeBalise = nullptr;
+    QLabel* LabelFichierBalise = nullptr;
+    QLineEdit* EditBaliseFichier = nullptr;
+    QPushButton* ButtonParcourirBalise = nullptr;
+    QPushButton* BitBtnTestBalise = nullptr;
+    QLabel* LabelFichierBaliseBis = nullptr;
+    QLineEdit* EditBaliseBisFichier = nullptr;
+    QPushButton* ButtonParcourirBaliseBis = nullptr;
+    QPushButton* BitBtnTestBaliseBis = nullptr;
+    QLabel* LabelPlageHoraire = nullptr;
+    QSpinBox* SpinEditDebutBaliseBis = nullptr;
+    QSpinBox* SpinEditFinBaliseBis = nullptr;
+    QCheckBox* CheckBoxBaliseRelais = nullptr;
+    QCheckBox* CheckBoxBaliseCanal = nullptr;
+    QCheckBox* CheckBoxBaliseRepeteur = nullptr;
+    QCheckBox* CheckBoxInactivityStop = nullptr;
+    QSpinBox* SpinEditInactivityStop = nullptr;
+    QLabel* LabelInactivityStop = nullptr;
+    QPushButton* ButtonHelpBalise = nullptr;
+    QPushButton* BitBtnOKbalise = nullptr;
+    QFrame* PanelBalise2 = nullptr;
+    QLabel* LabelBalise2 = nullptr;
+    QCheckBox* CheckBoxBalise2 = nullptr;
+    QLabel* Label14 = nullptr;
+    QSpinBox* SpinEditRecurrenceBalise2 = nullptr;
+    QLabel* LabelRecurrenceB2 = nullptr;
+    QRadioButton* RadioButtonB2Wave = nullptr;
+    QRadioButton* RadioButtonB2Bh = nullptr;
+    QRadioButton* RadioButtonHORAK = nullptr;
+    QLineEdit* EditBalise2Fichier = nullptr;
+    QPushButton* ButtonParcourirBalise2 = nullptr;
+    QPushButton* BitBtnTestBalise2 = nullptr;
+    QLineEdit* EditBaliseHORAK = nullptr;
+    QPushButton* ButtonParcourirHORAK = nullptr;
+    QCheckBox* CheckBoxB2Forcer = nullptr;
+    QPushButton* ButtonHelpBalise2 = nullptr;
+    QPushButton* BitBtnOKbalise2 = nullptr;
+    // Both stopped at design; the start-up and the beacon options give them their periods.
+    platform::Timer TimerBalise{600000};
+    platform::Timer TimerInactivityStop{900000};
+    // Hour announcement and speaking clock: each runs once per exchange.
+    platform::Timer TimerBH{2000};
+    platform::Timer TimerBHDone{120000};
+    platform::Timer TimerHORAK{1000};
+    // Frequency and S-meter read-out over the line server (the signal one runs from start-up).
+    platform::Timer TimerIPReadFreq{1000};
+    platform::Timer TimerIPReadSignal{1000};
+
+    // DTMF code list and the outside programs
+    QFrame* PanelDTMF = nullptr;
+    QLabel* PanelTitreDTMF = nullptr;
+    QLabel* LabelCodesDTMF = nullptr;
+    QListWidget* ListBoxCodesDTMF = nullptr;
+    QLabel* LabelCheckDTMF = nullptr;
+    QCheckBox* CheckBoxDTMF = nullptr;
+    QCheckBox* CheckBoxDTMFDroit = nullptr;
+    QGroupBox* GroupBoxCodeDTMF = nullptr;
+    QLabel* LabelCodeDTMF = nullptr;
+    QLineEdit* EditCodeDTMF = nullptr;
+    QComboBox* ComboBoxActionsDTMF = nullptr;
+    QPushButton* BitBtnOKCodeDTMF = nullptr;
+    QPushButton* ButtonSimuDTMF = nullptr;
+    QLabel* PanelDTMFCourant = nullptr;
+    QToolButton* SpeedButtonPrintDTMF = nullptr;
+    QPushButton* ButtonHelpDTMF = nullptr;
+    QPushButton* ButtonHelpActions = nullptr;
+    QPushButton* ButtonTestDTMF = nullptr;
+    QPushButton* BitBtnCloseDTMF = nullptr;
+    QGroupBox* GroupBoxAppli = nullptr;
+    QLineEdit* EditAppli = nullptr;
+    QPushButton* ButtonParcourirFileOpen = nullptr;
+    QPushButton* ButtonOKAppli = nullptr;
+    QPushButton* ButtonCancelAppli = nullptr;
+    QGroupBox* GroupBoxAppliClose = nullptr;
+    QLineEdit* EditAppliClose = nullptr;
+    QPushButton* ButtonParcourirFileClose = nullptr;
+    QPushButton* ButtonTestAppliClose = nullptr;
+    QPushButton* ButtonOKAppliClose = nullptr;
+    QPushButton* ButtonCancelAppliClose = nullptr;
+
+private:
+    void buildFrameControls();
+    void buildStationControls();
+    void applyLanguage(Language lang);
+    class QVBoxLayout* ConfigArea = nullptr;
+    class QVBoxLayout* MainArea = nullptr;
+    class QVBoxLayout* StatusArea = nullptr;
+    class QHBoxLayout* StateRow = nullptr;
+    QWidget* ConfigHome = nullptr;
+    QWidget* Unplaced = nullptr;
+    class ShortcutDispatcher* Shortcuts = nullptr;
+    QObject* PanelWatcher = nullptr;
+    friend class ConfigPanelWatcher;
+    // Shows the area's own picture while no panel is open.
+    void UpdateConfigHome();
+public:
 
 private:
     void buildControls();
-    class QVBoxLayout* ConfigArea = nullptr;
 };

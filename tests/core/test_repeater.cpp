@@ -51,9 +51,9 @@ TEST_F(OverFixture, ModeChangesFollowTheFamilyRuleInAuto)
         EXPECT_EQ(ticked, 1);
         EXPECT_NE(form->MenuUnifreq->isChecked(), form->MenuDuplex->isChecked());
         const bool mixed = form->MenuPrioriteGauche->isChecked() || form->MenuprioriteDroit->isChecked();
-        EXPECT_EQ(form->MenuDuplexRepeTrans->menuAction()->isChecked(), mixed);
+        EXPECT_EQ(form->MenuDuplexRepeTrans->isChecked(), mixed);
         EXPECT_EQ(form->LabelDureeRecord->text(),
-                  form->MenuUnifreq->isChecked() ? QStringLiteral("Record length") : QStringLiteral("TimerOut length"));
+                  form->MenuUnifreq->isChecked() ? QStringLiteral("Recording length") : QStringLiteral("TimerOut length"));
     }
 }
 

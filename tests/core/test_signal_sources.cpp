@@ -110,7 +110,7 @@ TEST_F(Sources, MixedModeIgnoresTheTransponderSideDuringAnOverWhileBothAreKeyed)
     form->MenuDetectionTCPIPClick();
     form->TcpClientConnected = true;
     form->TcpSquelchFlags = 3;
-    form->MenuDuplexRepeTrans->menuAction()->setChecked(true);
+    form->MenuDuplexRepeTrans->setChecked(true);
     form->MenuPrioriteGauche->setChecked(true);
     form->ImageTXOn->show();
     std::uint8_t radio = 0;
@@ -126,7 +126,7 @@ TEST_F(Sources, MixedModeIgnoresTheTransponderSideDuringAnOverWhileBothAreKeyed)
     EXPECT_EQ(read(true), 1);
 
     form->TcpSquelchFlags = 2;   // "_LON"
-    form->MenuDuplexRepeTrans->menuAction()->setChecked(false);
+    form->MenuDuplexRepeTrans->setChecked(false);
     EXPECT_EQ(read(false), 2);
 }
 
@@ -225,8 +225,8 @@ TEST_F(Mute, MessageOnceThenEveryRepeatPeriodWhileTheMuteHolds)
     EXPECT_EQ(block(), "mute.wav");
     EXPECT_TRUE(form->Muted);
     EXPECT_FALSE(form->MuteMessageStarting);
-    EXPECT_FALSE(form->Imagemuet->isHidden());   // French at design
-    EXPECT_TRUE(form->ImageMute->isHidden());
+    EXPECT_FALSE(form->ImageMute->isHidden());   // the window starts in English
+    EXPECT_TRUE(form->Imagemuet->isHidden());
     int plays = 1;
     // Ten minutes of active input: two repeats, and the mute never lifts between blocks.
     for (int i = 0; i < 3000; ++i) {

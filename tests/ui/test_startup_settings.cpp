@@ -35,7 +35,7 @@ TEST_F(StartupTest, ControlsAndKeptValuesSurviveARoundTrip)
 {
     // Keys whose controls this window does not have yet are kept as read.
     const QStringList kept = {
-        "K=ON", "TONE=ON (CTCSS)", "F_TONE=88", "PTTS=LEFT", "PTTS=RIGHT",
+        "TONE=ON (CTCSS)", "F_TONE=88", "PTTS=LEFT", "PTTS=RIGHT",
         "DTMF_CODE=123 : action 05= Open", "DTMF_CODE=456 : action 06= Close",
         "CREINIT=2,5,text, with commas", "IP_CHECKED=192.0.2.7", "COM=COM3", "LANGUAGE=F",
     };

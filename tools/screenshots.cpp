@@ -1,0 +1,70 @@
+// Grabs the main window, a few of its panels, the about box and the warning window to PNG files,
+// in each interface language, at the window's own 620 x 500 size.
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QPixmap>
+#include <QTimer>
+
+#include "ui/FormInfo.h"
+#include "ui/SequenceWindows.h"
+#include "ui/TForm1.h"
+
+namespace {
+
+void save(QWidget* w, const QString& dir, const QString& name)
+{
+    QApplication::processEvents();
+    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    QDir().mkpath(dir);
+    TForm1 form;
+    form.resize(620, 500);
+    form.show();
+    const struct {
+        const char* tag;
+        void (TForm1::*click)();
+    } languages[] = {{"en", &TForm1::MenuEnglishClick}, {"fr", &TForm1::MenuFrancaisClick}};
+    for (const auto& lang : languages) {
+        (form.*lang.click)();
+        const QString t = QString::fromLatin1(lang.tag);
+        form.ShowConfigPanel(nullptr);
+        save(&form, dir, QStringLiteral("main_") + t);
+        const std::pair<QWidget*, const char*> panels[] = {
+            {form.PanelBalise, "beacon"},  {form.PanelBalise2, "beacon2"}, {form.PanelOuverture, "hello"},
+            {form.PanelTransmettre, "k"},  {form.PanelStandby, "timerout"}, {form.PanelMessageX, "messages"},
+            {form.PanelIdent, "ident"},    {form.PanelMute, "mute"},       {form.PanelDTMF, "dtmf"},
+            {form.PanelCarteSon, "sound"},
+        };
+        for (const auto& [panel, name] : panels) {
+            form.ShowConfigPanel(panel);
+            save(&form, dir, QStringLiteral("panel_") + QString::fromLatin1(name) + QStringLiteral("_") + t);
+        }
+        form.ShowConfigPanel(nullptr);
+        for (QAction* top : {form.MenuFichier, form.Menumode, form.MenuConfiguration, form.MenuCom}) {
+            QMenu* m = top->menu();
+            m->popup(form.mapToGlobal(QPoint(0, 0)));
+            save(m, dir, QStringLiteral("menu_") + top->objectName() + QStringLiteral("_") + t);
+            m->hide();
+        }
+        if (t == QLatin1String("fr")) {
+            form.FormPlan[1]->show();
+            save(form.FormPlan[1], dir, QStringLiteral("plan1_fr"));
+            form.FormPlan[1]->hide();
+        }
+        form.AboutClick();
+        save(form.FormInfo, dir, QStringLiteral("about_") + t);
+        form.FormInfo->hide();
+        form.FormWarning->show();
+        save(form.FormWarning, dir, QStringLiteral("warning_") + t);
+        form.FormWarning->hide();
+    }
+    return 0;
+}
