@@ -442,15 +442,18 @@ void TForm1::buildKeyingControls()
     CheckBoxPTTSright = named(new QCheckBox(QStringLiteral("Server right")), "CheckBoxPTTSright");
     CheckBoxPTTLPTleft = named(new QCheckBox(QStringLiteral("LPT left")), "CheckBoxPTTLPTleft");
     CheckBoxPTTLPTright = named(new QCheckBox(QStringLiteral("LPT right")), "CheckBoxPTTLPTright");
+    // The line choice in a column; each path's left and right boxes on a row under its name.
     pg->addWidget(RadioButtonDTRRTS, 0, 0);
-    pg->addWidget(RadioButtonDTR, 0, 1);
-    pg->addWidget(RadioButtonRTS, 0, 2);
-    pg->addWidget(CheckBoxDTRactiveLow, 1, 0);
+    pg->addWidget(RadioButtonDTR, 1, 0);
+    pg->addWidget(RadioButtonRTS, 2, 0);
+    pg->addWidget(CheckBoxDTRactiveLow, 0, 1);
     pg->addWidget(CheckBoxRTSactiveLow, 1, 1);
-    pg->addWidget(CheckBoxPTTSleft, 2, 0);
-    pg->addWidget(CheckBoxPTTSright, 2, 1);
-    pg->addWidget(CheckBoxPTTLPTleft, 3, 0);
-    pg->addWidget(CheckBoxPTTLPTright, 3, 1);
+    pg->addWidget(new QLabel(QStringLiteral("TCP/IP")), 3, 0);
+    pg->addWidget(CheckBoxPTTSleft, 4, 0);
+    pg->addWidget(CheckBoxPTTSright, 4, 1);
+    pg->addWidget(new QLabel(QStringLiteral("LPT")), 5, 0);
+    pg->addWidget(CheckBoxPTTLPTleft, 6, 0);
+    pg->addWidget(CheckBoxPTTLPTright, 6, 1);
 
     // Status labels
     auto* row = new QHBoxLayout;

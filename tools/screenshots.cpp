@@ -41,7 +41,8 @@ int main(int argc, char* argv[])
             {form.PanelBalise, "beacon"},  {form.PanelBalise2, "beacon2"}, {form.PanelOuverture, "hello"},
             {form.PanelTransmettre, "k"},  {form.PanelStandby, "timerout"}, {form.PanelMessageX, "messages"},
             {form.PanelIdent, "ident"},    {form.PanelMute, "mute"},       {form.PanelDTMF, "dtmf"},
-            {form.PanelCarteSon, "sound"},
+            {form.PanelCarteSon, "sound"}, {form.PanelTone, "tone"},     {form.PanelCom, "com"},
+            {form.PanelPorts, "ptt"},      {form.PanelLPT, "lpt"},         {form.PanelSaveRecord, "save"},
         };
         for (const auto& [panel, name] : panels) {
             form.ShowConfigPanel(panel);

@@ -36,8 +36,8 @@ void TForm1::buildLptControls()
     PanelTitreLPT->setAutoFillBackground(true);
     top->addWidget(PanelTitreLPT);
 
-    // Control pins
-    auto* pins = new QHBoxLayout;
+    // Control pins, one row each so that the panel fits its area
+    auto* pins = new QGridLayout;
     struct PinControls {
         const char *group, *edit, *editText, *spin, *button, *combo;
         QLineEdit** e;
@@ -59,7 +59,7 @@ void TForm1::buildLptControls()
     for (int i = 0; i < 4; ++i) {
         const auto& p = pinControls[i];
         auto* g = new QGroupBox(QString::fromLatin1(p.group));
-        auto* gl = new QVBoxLayout(g);
+        auto* gl = new QGridLayout(g);
         *p.e = named(new QLineEdit(QString::fromLatin1(p.editText)), p.edit);
         *p.s = named(new QSpinBox, p.spin);
         (*p.s)->setRange(100, 2000);
@@ -69,9 +69,16 @@ void TForm1::buildLptControls()
         *p.c = named(new QComboBox, p.combo);
         (*p.c)->addItems({QStringLiteral("Positive"), QStringLiteral("Negative")});
         (*p.c)->setCurrentIndex(i == 2 ? 0 : 1);
-        for (QWidget* w : std::initializer_list<QWidget*>{*p.e, *p.s, *p.b, *p.c})
-            gl->addWidget(w);
-        pins->addWidget(g);
+        (*p.e)->setMaximumWidth(80);
+        (*p.s)->setMaximumWidth(64);
+        (*p.b)->setMaximumWidth(80);
+        (*p.c)->setMaximumWidth(84);
+        gl->setContentsMargins(4, 2, 4, 2);
+        gl->addWidget(*p.e, 0, 0);
+        gl->addWidget(*p.s, 0, 1);
+        gl->addWidget(*p.b, 0, 2);
+        gl->addWidget(*p.c, 0, 3);
+        pins->addWidget(g, i, 0);
         connect(*p.b, &QPushButton::clicked, this, [this, t = p.test] { (this->*t)(); });
         // The operator's choice re-initialises the pins; a polarity set from code does not.
         connect(*p.c, &QComboBox::activated, this, [this] { CheckBoxInitLPTClick(); });
@@ -94,7 +101,7 @@ void TForm1::buildLptControls()
     BitBtnLPTPort->setToolTip(QStringLiteral("LPT Ports detected"));
     connect(ButtonAutreLPT, &QPushButton::clicked, this, [this] { ButtonAutreLPTClick(); });
     connect(BitBtnLPTPort, &QPushButton::clicked, this, [this] { BitBtnLPTPortClick(); });
-    address->addWidget(CheckBoxInitLPT);
+    top->addWidget(CheckBoxInitLPT);
     address->addStretch();
     address->addWidget(EditLPTx);
     address->addWidget(ButtonAutreLPT);
@@ -157,11 +164,9 @@ void TForm1::buildLptControls()
     for (QWidget* w : std::initializer_list<QWidget*>{LabelLPTpaper, LabelLPTack, RadioButtonLPTbas, RadioButtonLPThaut})
         ql->addWidget(w);
 
-    auto* lower = new QHBoxLayout;
-    lower->addWidget(bus);
-    lower->addWidget(GroupBoxLPTState);
-    lower->addWidget(GroupBox4);
-    top->addLayout(lower);
+    top->addWidget(bus);
+    top->addWidget(GroupBoxLPTState);
+    top->addWidget(GroupBox4);
 
     BitBtnFermerLPT = named(new QPushButton(QStringLiteral("Close")), "BitBtnFermerLPT");
     connect(BitBtnFermerLPT, &QPushButton::clicked, this, [this] { BitBtnFermerLPTClick(); });
