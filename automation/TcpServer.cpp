@@ -13,7 +13,9 @@ void TForm1::buildTcpServerControls()
     IdTCPServer->setObjectName(QStringLiteral("IdTCPServer"));
     IdTCPServer->onConnect = [this](std::uint64_t c) { IdTCPServerConnect(c); };
     IdTCPServer->onLine = [this](std::uint64_t c, const std::string& line) {
-        IdTCPServerExecute(c, lineproto::FromWire(line));
+        // Lines that come in while the program shuts down find no state to act on.
+        if (!HandOversClosed)
+            IdTCPServerExecute(c, lineproto::FromWire(line));
     };
     IdTCPServer->onReadFailed = [this](std::uint64_t c) { IdTCPServerReadFailed(c); };
     IdTCPServer->onDisconnect = [this](std::uint64_t c) { IdTCPServerDisconnect(c); };

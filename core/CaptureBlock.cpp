@@ -147,19 +147,14 @@ void TForm1::CaptureBlockSteps()
     }
 
     // Periodic work riding on the capture beat.
-    ++KeepAliveTicks;
     if (MenuDuplex->isChecked() && RadioSourceChannels == 0 && RecordTimeUsedMs != 0) {
         RecordTimeUsedMs = 0;
         ProgressTicks = 0;
         GaugeRecord->setValue(100);
         TimerRecord.setInterval(UpDownDureeRecord->position() * 1000);
     }
-    if (KeepAliveTicks > 300) {
-        KeepAliveTicks = 0;
-        if (!KeepAliveStopped && TcpClientConnected)
-            SendLineToClients(QStringLiteral("ZZZZZ"));
+    if (CountKeepAlive(1, true))
         CheckSequenceSchedules();
-    }
     ProgressBarLeft->setValue(PeakLeft);
     ProgressBarRight->setValue(PeakRight);
     LastOverChannels = ChannelSelector;

@@ -161,16 +161,6 @@ void TForm1::MMWomOpen()
         SpeedButtonAuto->setEnabled(false);
 }
 
-void TForm1::KeepAliveFromPlay()
-{
-    KeepAliveTicks += 5;
-    if (KeepAliveTicks > 300) {
-        KeepAliveTicks = 0;
-        if (TcpClientConnected)
-            SendLineToClients(QStringLiteral("ZZZZZ"));
-    }
-}
-
 void TForm1::ReleaseAndListen()
 {
     ButtonTXOFFClick();
@@ -188,7 +178,7 @@ void TForm1::MMWomDone(platform::WaveOutDevice* dev, platform::WaveBuffer* heade
     const bool file = dev == FileWaveOut.get();
     dev->unprepare(header);
     ++BlocksDone;
-    KeepAliveFromPlay();
+    CountKeepAlive(5, false);
     if (AudioMode != AudioPlaying)
         return;
 

@@ -276,6 +276,7 @@ void TForm1::FormActivate()
 
     MessageIndexEdited = 1;
     LoadedWavePath.clear();
+    LoadedWaveLength = 0;
     if (QObject* codes = FindControl(nullptr, "ListBoxCodesDTMF")) {
         controls::clearItems(codes);
         controls::addItem(codes, QStringLiteral(" [DTMF]"));

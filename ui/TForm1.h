@@ -725,7 +725,6 @@ public:
     void buildOverControls();
     // Every open output device: unprepares both headers, resets and closes.
     void CloseOutputDevice(std::unique_ptr<platform::WaveOutDevice>& dev);
-    void KeepAliveFromPlay();
     bool KeyingPathNotKeyed() const;
     void ReplayStartFailed();
     void ReleaseAndListen();
