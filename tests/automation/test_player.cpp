@@ -8,6 +8,7 @@
 #include "automation/PlayRules.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/SerialLines.h"
 #include "platform/VirtualWaveAudio.h"
 #include "tests/automation/WaveBytes.h"
 #include "ui/TForm1.h"
@@ -188,12 +189,19 @@ TEST_F(Player, KeysAfterTheDelayAndTakesTheFileNameOnce)
     const Bytes a = ramp(3000, 1);
     const QString pathA = write("a.wav", wave(Fmt{}, a));
     const QString pathB = write("b.wav", wave(Fmt{}, ramp(3000, 2)));
-    chooseSerialPort();
+    platform::ScopedFakeSerialLines serial;
+    serial->add(QStringLiteral("/dev/ttyUSB0"));
+    form->EnumerateComPorts();
+    form->ApplyComSetting(QStringLiteral("/dev/ttyUSB0"));
+    auto& lines = serial->at(QStringLiteral("/dev/ttyUSB0"));
+    ASSERT_FALSE(lines.dtr);
     form->TxDelayMs = 400;
     bool keyingSeen = false;
+    bool keyedDuringDelay = false;
     const std::int64_t start = clock->monotonicMs();
     clock->callAfter(200, [&] {
         keyingSeen = form->KeyingForPlay;
+        keyedDuringDelay = lines.dtr && lines.rts;
         // Another starter writes its file and clicks meanwhile: it is refused and changes nothing.
         form->FileToPlay = pathB;
         form->ButtonPlayWave->click();
@@ -202,11 +210,15 @@ TEST_F(Player, KeysAfterTheDelayAndTakesTheFileNameOnce)
     EXPECT_TRUE(keyingSeen);
     EXPECT_FALSE(form->KeyingForPlay);
     EXPECT_EQ(form->FileToPlay, pathA);
+    EXPECT_TRUE(keyedDuringDelay) << "keyed first, then the delay";
+    EXPECT_TRUE(lines.dtr);
     runOut();
     EXPECT_EQ(card->playedBytes(), a);
     ASSERT_FALSE(card->played.empty());
     EXPECT_EQ(card->played.front().atMs, start + 400);
     EXPECT_EQ(card->stats.outputOpens, 1);
+    EXPECT_FALSE(lines.dtr) << "released after the last block";
+    EXPECT_FALSE(lines.rts);
 }
 
 TEST(PlayRules, KeysWhenAPathIsReleasedAndAlwaysForTheMainBeacon)

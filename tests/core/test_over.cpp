@@ -26,7 +26,7 @@ std::vector<std::uint32_t> blockSizes(const platform::VirtualWaveAudio& card)
 TEST_F(OverFixture, SingleFrequencyRoadFromToneToReplayAndClosing)
 {
     form->CheckBoxTone->setChecked(true);
-    form->CheckBoxPTTSleft->setChecked(true);  // a keying path to key: the replay waits the TX delay
+    form->CheckBoxPTTLPTleft->setChecked(true);  // the left transmitter is keyed by bit D0
     form->UpDownNiveauSonore->setPosition(-6);
     ASSERT_EQ(form->ReplayLevel, 2);
     setAutoOn();
@@ -71,6 +71,8 @@ TEST_F(OverFixture, SingleFrequencyRoadFromToneToReplayAndClosing)
     EXPECT_EQ(form->EditDureeRelecture->text(), QStringLiteral("3"));
     EXPECT_EQ(form->ActivityState, 4);
     EXPECT_FALSE(card->inputOpen()) << "capture never runs while the replay plays";
+    EXPECT_TRUE(form->LptDataBits[0]) << "keyed while the replay plays";
+    EXPECT_EQ(lpt->registers[kLpt] & 1, 1);
 
     clock->advance(4000);
     ASSERT_EQ(blockSizes(*card), (std::vector<std::uint32_t>{88200, 88200, 88200, 26460}));
@@ -82,7 +84,9 @@ TEST_F(OverFixture, SingleFrequencyRoadFromToneToReplayAndClosing)
     EXPECT_EQ(card->playedBytes(), scaled(expected, 2));
     EXPECT_EQ(card->lastOutputFormat.avgBytesPerSec, 88200u);
 
-    // Back to capture, ready to record, with the closing delay running.
+    // Back to capture, ready to record, with the closing delay running, the transmitter released.
+    EXPECT_FALSE(form->LptDataBits[0]);
+    EXPECT_EQ(lpt->registers[kLpt] & 1, 0);
     EXPECT_FALSE(card->outputOpen());
     EXPECT_TRUE(card->inputOpen());
     EXPECT_EQ(form->AudioMode, AudioCapturing);
