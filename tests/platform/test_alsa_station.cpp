@@ -1,0 +1,135 @@
+// The station on the real sound layer, on devices every machine has: a file played back through
+// ALSA's file plugin stands for the receivers, ALSA's null device for the transmitters. Real time:
+// each test lasts a few seconds.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+#include "platform/Dialogs.h"
+#include "ui/TForm1.h"
+
+namespace {
+
+constexpr int kWaitMs = 15000;
+
+// Index of the named device in the layer's output or input list, or -1.
+int deviceIndex(bool input, const std::string& wanted)
+{
+    auto& audio = platform::waveAudio();
+    const int n = input ? audio.inputCount() : audio.outputCount();
+    for (int i = 0; i < n; ++i) {
+        std::string name;
+        if ((input ? audio.inputName(i, name) : audio.outputName(i, name)) == platform::AudioOk && name == wanted)
+            return i;
+    }
+    return -1;
+}
+
+QByteArray wave8Mono(int ms, int level)
+{
+    const int n = 22050 * ms / 1000;
+    QByteArray b("RIFF");
+    auto u32 = [&b](quint32 v) { for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF)); };
+    auto u16 = [&b](quint16 v) { b.append(static_cast<char>(v & 0xFF)); b.append(static_cast<char>(v >> 8)); };
+    u32(static_cast<quint32>(36 + n));
+    b.append("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(22050);
+    u16(1);
+    u16(8);
+    b.append("data");
+    u32(static_cast<quint32>(n));
+    for (int i = 0; i < n; ++i)
+        b.append(static_cast<char>(128 + std::lround(level * std::sin(2 * M_PI * 440.0 * i / 22050))));
+    return b;
+}
+
+struct AlsaStation : ::testing::Test {
+    platform::ScopedStubDialogs dialogs;
+    QTemporaryDir home;
+    std::unique_ptr<TForm1> form;
+
+    // The receivers hear `speech` seconds of a loud signal, then silence.
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        QByteArray raw;
+        for (int i = 0; i < 88200; ++i)  // one second, both channels well above the sliders
+            raw.append(static_cast<char>(128 + std::lround(100 * std::sin(2 * M_PI * 700.0 * (i / 2) / 44100))));
+        raw.append(QByteArray(6 * 88200, static_cast<char>(128)));
+        QFile in(home.filePath("in.raw"));
+        ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+        in.write(raw);
+        in.close();
+        QFile rc(home.filePath(".asoundrc"));
+        ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
+        rc.write(QStringLiteral("pcm.unifreqrx {\n type file\n slave.pcm null\n file \"/dev/null\"\n"
+                                " infile \"%1\"\n format \"raw\"\n}\n").arg(in.fileName()).toUtf8());
+        rc.close();
+        // ALSA reads the user's configuration once, at its first use in this process.
+        qputenv("HOME", home.path().toUtf8());
+
+        form = std::make_unique<TForm1>();
+        ASSERT_TRUE(form->Alloc_Mem());
+        form->WaveInDevice = deviceIndex(true, "unifreqrx");
+        form->WaveOutDevice = deviceIndex(false, "null");
+        ASSERT_GE(form->WaveInDevice, 0);
+        ASSERT_GE(form->WaveOutDevice, 0);
+    }
+    void TearDown() override
+    {
+        form->ButtonStopRecordClick();
+        form->ButtonStopRelectureClick();
+        form.reset();
+    }
+    bool waitFor(const std::function<bool()>& pred) { return QTest::qWaitFor(pred, kWaitMs); }
+};
+
+} // namespace
+
+TEST_F(AlsaStation, ManualStationRecordsAnOverAndReplaysItOnTheNullDevice)
+{
+    form->RepeaterOpen = true;  // manual mode: the repeater is open
+    form->UpDownDelaiRecord->setPosition(300);
+    form->ButtonEnregistrerClick();
+    ASSERT_TRUE(waitFor([&] { return form->AudioMode == AudioCapturing; }));
+    ASSERT_TRUE(waitFor([&] { return !form->ImageRecordOn->isHidden(); })) << "the loud second starts an over";
+    ASSERT_TRUE(waitFor([&] { return form->ImageRecordOn->isHidden() && form->ReplayLength > 0; }))
+        << "the silence ends it";
+    EXPECT_GE(form->RecordingLength, 88200);
+    EXPECT_EQ(form->PanelLastError->text(), "");
+
+    QElapsedTimer t;
+    t.start();
+    form->ButtonStartRelectureClick();
+    ASSERT_TRUE(waitFor([&] { return form->AudioMode == AudioPlaying; }));
+    ASSERT_TRUE(waitFor([&] { return form->AudioMode == AudioCapturing; })) << "capture comes back after the replay";
+    EXPECT_GE(t.elapsed() + 50, 1000LL * form->ReplayLength / 88200) << "the null device is paced";
+    EXPECT_EQ(form->PanelLastError->text(), "");
+}
+
+TEST_F(AlsaStation, AWaveFilePlaysOnTheNullDeviceAndCaptureResumes)
+{
+    const QString file = home.filePath("msg.wav");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(wave8Mono(700, 90));
+    f.close();
+
+    form->ButtonMonitorClick();
+    ASSERT_TRUE(waitFor([&] { return form->AudioMode == AudioCapturing; }));
+    QElapsedTimer t;
+    t.start();
+    form->FileToPlay = file;
+    form->ButtonPlayWave->click();
+    EXPECT_TRUE(form->FilePlaying);
+    ASSERT_TRUE(waitFor([&] { return !form->FilePlaying && form->AudioMode == AudioCapturing; }));
+    EXPECT_GE(t.elapsed(), 650);
+    EXPECT_EQ(form->PanelLastError->text(), "");
+}
