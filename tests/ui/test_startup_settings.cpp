@@ -6,6 +6,7 @@
 
 #include <csignal>
 
+#include "platform/SerialLines.h"
 #include "platform/Timer.h"
 #include "tests/ui/StartupFixture.h"
 #include "ui/Startup.h"
@@ -205,7 +206,13 @@ TEST_F(StartupTest, ASaveThatCannotWriteLeavesTheOldFileAndSaysSo)
 
 TEST_F(StartupTest, SigtermRunsTheClosePath)
 {
+    platform::ScopedFakeSerialLines serial;
+    const QString port = QStringLiteral("/dev/ttyUSB0");
+    serial->add(port);
     auto& f = start();
+    f.ApplyComSetting(port);
+    f.ButtonTXONClick();  // keyed on the serial lines when the service manager stops the program
+    ASSERT_TRUE(serial->at(port).dtr && serial->at(port).rts);
     f.ServerPttOn = true;
     f.TimerRPT.setInterval(1000);
     f.TimerRPT.start();
@@ -219,6 +226,9 @@ TEST_F(StartupTest, SigtermRunsTheClosePath)
     EXPECT_TRUE(f.TerminateRequested);
     EXPECT_TRUE(f.ShuttingDown);
     EXPECT_FALSE(f.ServerPttOn);
+    EXPECT_FALSE(serial->at(port).dtr) << "the transmitter is released";
+    EXPECT_FALSE(serial->at(port).rts);
+    EXPECT_FALSE(f.ComPttOn);
     EXPECT_FALSE(f.TimerRPT.running());
     EXPECT_EQ(f.AudioMode, AudioIdle);
     EXPECT_TRUE(f.MemoLog->toPlainText().endsWith(" Quit"));
