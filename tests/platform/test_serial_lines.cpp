@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "platform/SerialLines.h"
 
@@ -29,4 +32,42 @@ TEST(SerialLines, FakePortIsExclusiveAndDropsItsLinesOnClose)
     EXPECT_FALSE(port->modemStatus().has_value());
     port.reset();
     EXPECT_FALSE(l.open || l.dtr || l.rts);
+}
+
+// On a machine with a serial port, the real backend drives its lines; the kernel's own view of
+// them is read through a second descriptor.
+TEST(SerialLines, RealPortDrivesDtrAndRts)
+{
+    const QString dev = QStringLiteral("/dev/ttyS0");
+    const int probe = ::open(dev.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    int bits = 0;
+    if (probe < 0 || ::ioctl(probe, TIOCMGET, &bits) != 0) {
+        if (probe >= 0)
+            ::close(probe);
+        GTEST_SKIP() << "no serial port with modem lines here";
+    }
+    platform::QtSerialLines lines;
+    QString error;
+    auto port = lines.open(dev, &error);
+    if (!port) {
+        ::close(probe);
+        GTEST_SKIP() << error.toStdString();
+    }
+    auto kernel = [&] {
+        int b = 0;
+        ::ioctl(probe, TIOCMGET, &b);
+        return b;
+    };
+    EXPECT_TRUE(port->setDtr(true));
+    EXPECT_TRUE(port->setRts(false));
+    EXPECT_TRUE(kernel() & TIOCM_DTR);
+    EXPECT_FALSE(kernel() & TIOCM_RTS);
+    EXPECT_TRUE(port->setDtr(false));
+    EXPECT_TRUE(port->setRts(true));
+    EXPECT_FALSE(kernel() & TIOCM_DTR);
+    EXPECT_TRUE(kernel() & TIOCM_RTS);
+    EXPECT_TRUE(port->modemStatus().has_value());
+    port->setRts(false);
+    port.reset();
+    ::close(probe);
 }
