@@ -17,12 +17,6 @@ namespace {
 const QString kNoPort = QStringLiteral("    ");
 const QString kNoCom = QStringLiteral("No COM");
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 } // namespace
 

@@ -11,12 +11,6 @@
 
 namespace {
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 bool autoOn(const QLabel* label) { return label->text() == QLatin1String("AUTO=ON"); }
 

@@ -11,17 +11,6 @@
 #include "core/WaveWriter.h"
 #include "platform/Dialogs.h"
 
-namespace {
-
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-} // namespace
-
 void TForm1::buildSaveControls()
 {
     // ---- creation

@@ -13,12 +13,6 @@
 
 namespace {
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 constexpr std::uint8_t kLeft = 2;
 constexpr std::uint8_t kRight = 1;

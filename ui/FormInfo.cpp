@@ -10,17 +10,6 @@
 #include "ui/FrameWidgets.h"
 #include "ui/TForm1.h"
 
-namespace {
-
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-} // namespace
-
 QPixmap ParrotPicture(int size);
 
 TFormInfo::TFormInfo(TForm1* form) : QWidget(form, Qt::Window), form_(form)

@@ -71,12 +71,6 @@ private:
 
 namespace {
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 enum MenuFlag : unsigned {
     Checkable = 1,

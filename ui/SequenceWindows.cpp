@@ -1,3 +1,4 @@
+#include "ui/Widgets.h"
 #include "ui/SequenceWindows.h"
 
 #include <QCheckBox>
@@ -12,12 +13,6 @@
 
 namespace {
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QTableWidgetItem* fixedCell(const QString& text)
 {

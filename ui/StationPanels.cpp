@@ -27,12 +27,6 @@ QString design(const char* name, const char* fallback = "")
     return t.isEmpty() ? QString::fromUtf8(fallback) : t;
 }
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QLabel* label(const char* name)
 {

@@ -41,12 +41,6 @@ void TForm1::ShowActivityState(int state)
 
 namespace {
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QLabel* image(const char* name, const char* text, bool shown)
 {

@@ -3,6 +3,14 @@
 #include <QLineEdit>
 #include <QWidget>
 
+// Gives a control its name, which the language tables and the settings find it by.
+template <class W>
+W* named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
 // Arrow buttons bound to an edit: setting the position writes the edit's text, which runs the
 // edit's change handler.
 class UpDown : public QWidget {
