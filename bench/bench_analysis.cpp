@@ -13,7 +13,7 @@
 
 #include "core/AudioTypes.h"
 #include "core/Detectors.h"
-#include "core/Spectrum.h"
+#include "core/BlockTransform.h"
 
 using namespace analysis;
 

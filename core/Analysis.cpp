@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/Detectors.h"
-#include "core/Spectrum.h"
+#include "core/BlockTransform.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 

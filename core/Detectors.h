@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Spectrum.h"
+#include "core/BlockTransform.h"
 
 namespace analysis {
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <numbers>
 
-#include "core/Spectrum.h"
+#include "core/BlockTransform.h"
 
 namespace testsignals {
 

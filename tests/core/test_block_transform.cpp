@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/Spectrum.h"
+#include "core/BlockTransform.h"
 #include "tests/core/Signals.h"
 
 using namespace analysis;

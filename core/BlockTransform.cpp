@@ -1,4 +1,4 @@
-#include "core/Spectrum.h"
+#include "core/BlockTransform.h"
 
 #include <fftw3.h>
 
