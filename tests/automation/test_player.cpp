@@ -219,6 +219,7 @@ TEST_F(Player, KeysAfterTheDelayAndTakesTheFileNameOnce)
     EXPECT_EQ(card->stats.outputOpens, 1);
     EXPECT_FALSE(lines.dtr) << "released after the last block";
     EXPECT_FALSE(lines.rts);
+    form.reset();  // before the fake port goes
 }
 
 TEST(PlayRules, KeysWhenAPathIsReleasedAndAlwaysForTheMainBeacon)

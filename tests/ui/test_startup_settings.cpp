@@ -233,6 +233,7 @@ TEST_F(StartupTest, SigtermRunsTheClosePath)
     EXPECT_EQ(f.AudioMode, AudioIdle);
     EXPECT_TRUE(f.MemoLog->toPlainText().endsWith(" Quit"));
     EXPECT_TRUE(settingsLines().contains("RECORD_LENGTH=70"));
+    form.reset();  // before the fake port goes
 }
 
 TEST_F(StartupTest, QuitAndCloseWaitWhileAFilePlays)
