@@ -310,14 +310,7 @@ void TForm1::OverEndRelease()
     if (SpeedButtonAuto->isChecked()) {
         ButtonStartRecordClick();
     } else {
-        SpeedButtonAuto->setEnabled(true);
-        ButtonTXOFFClick();
-        ImageSquelchOff->hide();
-        if (!ImageRecordOn->isHidden() && CheckBoxReInit->isChecked())
-            TimerReInit.start();
-        ImageRecordOn->hide();
-        ImageRecordOff->show();
-        ButtonMonitorClick();
+        ReleaseAndListen();
     }
 }
 

@@ -138,6 +138,19 @@ protected:
         guard_->deleteLater();
     }
 
+    int prepareBuffer(WaveBuffer* b)
+    {
+        b->flags |= BufferPrepared;
+        return AudioOk;
+    }
+    int unprepareBuffer(WaveBuffer* b)
+    {
+        std::lock_guard lk(m_);
+        if (b->flags & BufferInQueue) return AudioStillPlaying;
+        b->flags &= ~BufferPrepared;
+        return AudioOk;
+    }
+
     void pace(std::uint64_t frames)
     {
         const auto due = t0_ + std::chrono::microseconds(frames * 1000000ull / std::max<std::uint32_t>(1, fmt_.samplesPerSec));
@@ -176,14 +189,8 @@ public:
     }
     ~AlsaIn() override {}
 
-    int prepare(WaveBuffer* b) override { b->flags |= BufferPrepared; return AudioOk; }
-    int unprepare(WaveBuffer* b) override
-    {
-        std::lock_guard lk(m_);
-        if (b->flags & BufferInQueue) return AudioStillPlaying;
-        b->flags &= ~BufferPrepared;
-        return AudioOk;
-    }
+    int prepare(WaveBuffer* b) override { return prepareBuffer(b); }
+    int unprepare(WaveBuffer* b) override { return unprepareBuffer(b); }
     int addBuffer(WaveBuffer* b) override
     {
         std::lock_guard lk(m_);
@@ -317,14 +324,8 @@ public:
         thread_ = std::thread([this] { loop(); });
         postTo(guard_, [ev, self = this, g = QPointer<QObject>(guard_)] { if (g) ev->waveOutOpened(self); });
     }
-    int prepare(WaveBuffer* b) override { b->flags |= BufferPrepared; return AudioOk; }
-    int unprepare(WaveBuffer* b) override
-    {
-        std::lock_guard lk(m_);
-        if (b->flags & BufferInQueue) return AudioStillPlaying;
-        b->flags &= ~BufferPrepared;
-        return AudioOk;
-    }
+    int prepare(WaveBuffer* b) override { return prepareBuffer(b); }
+    int unprepare(WaveBuffer* b) override { return unprepareBuffer(b); }
     int write(WaveBuffer* b) override
     {
         std::lock_guard lk(m_);
