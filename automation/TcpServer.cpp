@@ -158,3 +158,5 @@ bool TForm1::CountKeepAlive(int fifths, bool fromCapture)
         SendLineToClients(QString::fromLatin1(lineproto::kKeepAlive));
     return true;
 }
+
+void TForm1::FillLocalAddresses() { FormTCPIP->FillLocalAddresses(); }

@@ -1,6 +1,5 @@
 // The parallel port: detection, the data bits, the status inputs and the control-pin pulses.
 #include <QApplication>
-#include <QLayout>
 #include <algorithm>
 
 #include "platform/Dialogs.h"
@@ -91,10 +90,7 @@ bool TForm1::LptPortOk()
 
 void TForm1::MenuLPTClick()
 {
-    for (int i = 0; i < ConfigArea->count(); ++i)
-        if (QWidget* w = ConfigArea->itemAt(i)->widget(); w && w != PanelLPT)
-            w->hide();
-    PanelLPT->show();
+    ShowConfigPanel(PanelLPT);
     BitBtnActualizeClick();
 }
 

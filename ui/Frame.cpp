@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <map>
 
+#include "automation/TFormTCPIP.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "ui/FormInfo.h"
@@ -672,6 +673,18 @@ void TForm1::applyLanguage(Language lang)
 
     // 7. The parallel port's title word (the other captions came with step 2).
     ShowLptTitle(text("LptTitleWord"));
+
+    // 8. Texts shown later: the parallel port's boxes and the line server's status and question.
+    LptListHeader = text("LptListHeader");
+    LptListTitle = text("LptListTitle");
+    LptDriverMissingText = text("LptDriverMissingText");
+    LptNotDetectedText = text("LptNotDetectedText");
+    if (FormTCPIP) {
+        FormTCPIP->TextRunningNotConnected = text("ServerRunningNotConnected");
+        FormTCPIP->TextRunningConnected = text("ServerRunningConnected");
+        FormTCPIP->TextStopped = text("ServerStopped");
+        FormTCPIP->TextStopQuestion = text("StopServerQuestion");
+    }
 
     // 9. The line server's window, wherever it lives.
     for (QWidget* top : QApplication::topLevelWidgets()) {

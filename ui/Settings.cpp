@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QDir>
 
+#include "automation/TFormTCPIP.h"
 #include "platform/Dialogs.h"
 #include "ui/ControlAccess.h"
 #include "ui/ProgramFiles.h"
@@ -633,7 +634,7 @@ void TForm1::ApplySettingsFile()
                             last = i;
                         }
                     if (last >= 0) {
-                        ServerAddressIndex = last;
+                        FormTCPIP->ServerAddressIndex = last;
                         if (QObject* label = FindControl("FormTCPIP", "Label1"))
                             controls::setText(label, QString::number(last));
                         UnappliedSettings.erase(d->key);

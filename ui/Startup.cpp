@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "automation/TFormTCPIP.h"
 #include "platform/Dialogs.h"
 #include "platform/Timer.h"
 #include "ui/ControlAccess.h"
@@ -130,7 +131,6 @@ int ProgramMain(int argc, char** argv)
         TForm1 form;
         form.FormCreate();
         form.CreateFormInfo();
-        form.CreateFormTCPIP();
         form.CreateFormReInit();
         form.CreateFormPlan(1);
         form.CreateFormWarning();
@@ -294,12 +294,12 @@ void TForm1::FormActivate()
     }
 
     TcpSlotUsed.fill(false);
-    ServerErrorList.clear();
+    TcpPeerThreads.fill(0);
+    FormTCPIP->ServerErrorList.clear();
     FillLocalAddresses();
-    ServerRunning = false;
+    FormTCPIP->ServerRunning = false;
     TcpClientConnected = false;
-    if (QObject* status = FindControl("FormTCPIP", "StatusServer"))
-        controls::setText(status, QStringLiteral("Server is stopped"));
+    FormTCPIP->ShowStopped();
 
     UnappliedSettings.clear();
     UnappliedReport.clear();
@@ -456,18 +456,18 @@ void TForm1::FormActivate()
     else
         ButtonMonitorClick();
 
-    QObject* ips = FindControl("FormTCPIP", "lbIPs");
-    QObject* port = FindControl("FormTCPIP", "edtPort");
-    AddressServed.assign(static_cast<std::size_t>(controls::count(ips)), false);
+    TFormTCPIP& server = *FormTCPIP;
+    server.AddressServed.fill(false);
     bool anyTicked = false;
-    for (int i = 0; i < controls::count(ips); ++i) {
-        AddressServed[static_cast<std::size_t>(i)] = controls::itemChecked(ips, i);
-        anyTicked = anyTicked || AddressServed[static_cast<std::size_t>(i)];
+    for (int i = 0; i < server.lbIPs->count(); ++i) {
+        const bool ticked = server.Ticked(i);
+        if (i < static_cast<int>(server.AddressServed.size()))
+            server.AddressServed[static_cast<std::size_t>(i)] = ticked;
+        anyTicked = anyTicked || ticked;
     }
-    if (anyTicked && port && !controls::text(port).isEmpty())
-        if (QObject* start = FindControl("FormTCPIP", "btnStartServer"))
-            controls::click(start);
-    ServerPortText = port ? controls::text(port) : QString();
+    if (anyTicked && !server.edtPort->text().isEmpty())
+        server.btnStartServer->click();
+    server.ServerPortText = server.edtPort->text();
 
     // Values that could not be applied now are shown, and go back to the file as they were.
     SnapshotUnapplied();
@@ -486,9 +486,8 @@ void TForm1::MenuQuitterClick()
         save_configuration();
     AddToLog(QStringLiteral("Quit"));
     releaseEverything(*this);
-    if (ServerRunning)
-        if (QObject* stop = FindControl("FormTCPIP", "btnStopServer"))
-            controls::click(stop);
+    if (FormTCPIP->ServerRunning)
+        FormTCPIP->btnStopServer->click();
     requestTerminate(*this);
 }
 

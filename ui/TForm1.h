@@ -821,17 +821,12 @@ public:
     // restarts and "ZZZZZ" goes to the clients (from capture only while not stopped by DTMF).
     // True when the count restarted.
     bool CountKeepAlive(int fifths, bool fromCapture);
+    // Lists the machine's local addresses in the server window, loopback first.
+    void FillLocalAddresses();
 
     // ---------------------------------------------------------------- spoken frequency and S-meter read-out
     void TimerIPReadFreqTimer();
     void TimerIPReadSignalTimer();
-    QStringList ServerErrorList;
-    bool ServerRunning = false;
-    std::vector<bool> AddressServed;
-    int ServerAddressIndex = 0;
-    QString ServerPortText;
-    void FillLocalAddresses();
-    void CreateFormTCPIP();
 
     // ---------------------------------------------------------------- hour-announcement channel
     void StartIpc();

@@ -449,3 +449,25 @@ TEST_F(LineServer, KeyingOverTcpTellsEveryClient)
     }
     EXPECT_FALSE(form.ServerPttOn);
 }
+
+TEST_F(LineServer, TheWindowAndItsTextsFollowTheInterfaceLanguage)
+{
+    form.MenuFrancaisClick();
+    EXPECT_EQ(w.LabelHintServer->text(), QString::fromUtf8("Cocher ou décocher une IP puis OK pour démarrer ou arrèter le serveur"));
+    EXPECT_EQ(w.GroupBoxServer->title(), QStringLiteral("Serveur TCPIP"));
+    QTcpSocket& c = connectClient();
+    nextLine(c);
+    EXPECT_EQ(w.StatusServer->text(), QString::fromUtf8("Server 127.0.0.1 actif et connecté"));
+    dialogs->answers.push_back(Dialogs::Yes);
+    w.btnStopServer->click();
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_EQ(dialogs->boxes[0].text, QString::fromUtf8("Attention, un client est connecté et arrèter le serveur peut générer "
+                                                        "des erreurs système ! Etes-vous sûr d'arrèter le serveur ?"));
+    EXPECT_EQ(w.StatusServer->text(), QString::fromUtf8("Serveur arrèté"));
+
+    form.MenuEnglishClick();
+    EXPECT_EQ(w.LabelHintServer->text(), QStringLiteral("Please check or uncheck an IP then OK to start or to stop the server"));
+    EXPECT_EQ(w.GroupBoxServer->title(), QStringLiteral("TCPIP Server"));
+    w.btnStartServer->click();
+    EXPECT_EQ(w.StatusServer->text(), QStringLiteral("Server 127.0.0.1 running not connected"));
+}

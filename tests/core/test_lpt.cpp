@@ -216,6 +216,21 @@ TEST_F(Lpt, StatusBitsAreReadAsSignalsAndShown)
     EXPECT_EQ(form.PanelLastError->text(), QStringLiteral("LPT+1=65535"));
 }
 
+TEST_F(Lpt, TheFramesMenuItemAndShortcutReachThePanelAndTheHiddenRead)
+{
+    start();
+    port->registers[B + 1] = 0x48;
+    form.MenuPort->trigger();
+    form.MenuLPT->trigger();
+    EXPECT_FALSE(form.PanelLPT->isHidden());
+    EXPECT_TRUE(form.PanelPorts->isHidden()) << "one configuration panel at a time";
+    EXPECT_EQ(background(form.StaticTextPin10), QColor(Qt::red)) << "the status is read as the panel shows";
+    EXPECT_TRUE(form.DispatchShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+L"))));
+    EXPECT_EQ(form.PanelLastError->text(), QStringLiteral("LPT+1=72"));
+    form.BitBtnFermerLPT->click();
+    EXPECT_TRUE(form.PanelLPT->isHidden());
+}
+
 TEST_F(Lpt, InitialisationWritesIdlePinsThenTheStoredBitsWithoutKeying)
 {
     start(0xE0);
@@ -376,8 +391,14 @@ TEST_F(Lpt, MissingAccessShowsTheDriverText)
     form.EditLPTx->setText(QStringLiteral("0378"));
     form.ButtonAutreLPT->click();
     EXPECT_EQ(dialogs->beeps, 1);
-    EXPECT_EQ(dialogs->boxes.at(0).text, form.LptDriverMissingText);
+    EXPECT_EQ(dialogs->boxes.at(0).text, QStringLiteral("Ntport driver is not installed.\r\nIt is mandatory when controling "
+                                                        "an LPT port.\r\nPlease run zntportsetup.exe as administrator\r\n"
+                                                        "and restart UNIFREQ."));
     EXPECT_TRUE(form.EditLPTx->text().isEmpty());
+    form.MenuFrancaisClick();
+    form.ButtonAutreLPT->click();
+    EXPECT_TRUE(dialogs->boxes.at(1).text.startsWith(QStringLiteral("Le driver de Ntport n'est pas install")));
+    form.MenuEnglishClick();
     // Register access without a grant fails with its error, and the program goes on.
     EXPECT_EQ(form.ReadLptStatus(B), 0xFFFF);
     form.ApplyLptPortSetting(QStringLiteral("888"));

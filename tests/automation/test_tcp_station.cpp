@@ -1,0 +1,105 @@
+// A radio-control client on loopback drives a station that runs on the virtual card and clock.
+#include "tests/core/OverFixture.h"
+
+#include <QTcpSocket>
+#include <QTest>
+
+#include "automation/TFormTCPIP.h"
+#include "automation/TcpLineServer.h"
+
+namespace {
+
+class TcpStation : public OverFixture {
+protected:
+    QTcpSocket client;
+
+    void SetUp() override
+    {
+        OverFixture::SetUp();
+        TFormTCPIP& w = *form->FormTCPIP;
+        w.edtPort->setText(QStringLiteral("0"));
+        w.SetTicked(0, true);
+        w.lbIPsClick();
+        w.btnStartServer->click();
+        ASSERT_TRUE(w.ServerRunning);
+        client.connectToHost(QHostAddress::LocalHost, form->IdTCPServer->serverPort());
+        ASSERT_EQ(nextLine(), "Connected to UNIFREQ V2.5.4\r\n");
+        form->MenuDetectionTCPIP->trigger();
+        setAutoOn();
+    }
+    void TearDown() override
+    {
+        client.abort();
+        OverFixture::TearDown();
+    }
+
+    QByteArray nextLine()
+    {
+        if (!QTest::qWaitFor([&] { return client.canReadLine(); }, 5000))
+            return "(nothing)";
+        return client.readLine();
+    }
+    // Sends one line and waits until the server has shown it.
+    void send(const QByteArray& line)
+    {
+        client.write(line + "\n");
+        client.flush();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->PanelActionEnCours->text() == QString::fromLatin1(line); }, 5000));
+    }
+    void capture(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            clock->advance(200);
+    }
+};
+
+} // namespace
+
+TEST_F(TcpStation, SquelchLinesStartAndEndAnOverAndItsSmeterIsAsked)
+{
+    form->CheckBoxTransmettre->setChecked(true);
+    form->CheckBoxSignal->setChecked(true);
+    capture(2);
+    ASSERT_TRUE(form->ImageRecordOn->isHidden());
+
+    send("SQUELCH_LON");
+    EXPECT_EQ(form->TcpSquelchFlags, 2);
+    capture(1);
+    EXPECT_FALSE(form->ImageRecordOn->isHidden()) << "the left squelch line opened an over";
+    EXPECT_EQ(form->ActivityState, 3);
+    EXPECT_EQ(form->RadioSourceChannels, 2);
+    EXPECT_TRUE(form->SmeterHold);
+    EXPECT_EQ(nextLine(), "SMETER_L\r\n");
+
+    // The squelch closing lets the silence timer run.
+    send("SQUELCH_LOFF");
+    capture(1);
+    EXPECT_EQ(form->ChannelSelector, 0);
+    EXPECT_TRUE(form->TimerSquelch.running());
+
+    // The last client leaving quiets the channel for good.
+    send("SQUELCH_RON");
+    capture(1);
+    EXPECT_EQ(form->ChannelSelector, 1);
+    EXPECT_FALSE(form->TimerSquelch.running());
+    client.abort();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->TcpClientConnected; }, 5000));
+    EXPECT_EQ(form->TcpSquelchFlags, 0);
+    capture(1);
+    EXPECT_TRUE(form->TimerSquelch.running());
+}
+
+TEST_F(TcpStation, CaptureSendsTheKeepAliveUntilDtmfStopsIt)
+{
+    capture(300);
+    QTest::qWait(20);
+    EXPECT_FALSE(client.canReadLine());
+    capture(1);
+    EXPECT_EQ(nextLine(), "ZZZZZ\r\n");
+
+    form->KeepAliveStopped = true;
+    capture(301);
+    QTest::qWait(50);
+    EXPECT_FALSE(client.canReadLine());
+    EXPECT_EQ(form->KeepAliveTicks, 0) << "the count goes on; only the line stays home";
+}

@@ -1,0 +1,85 @@
+// What the start-up does with the line server and the parallel port it finds in the settings.
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include "automation/TFormTCPIP.h"
+#include "automation/TcpLineServer.h"
+#include "platform/ParallelPort.h"
+#include "tests/ui/StartupFixture.h"
+
+namespace {
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+} // namespace
+
+TEST_F(StartupTest, ATickedAddressStartsTheServerThatOkLeavesAloneAndQuitStops)
+{
+    const quint16 port = freePort();
+    writeSettings({QStringLiteral("TCPIP_PORT=%1").arg(port), QStringLiteral("IP_CHECKED=127.0.0.1")});
+    TForm1& f = start();
+    TFormTCPIP& w = *f.FormTCPIP;
+    ASSERT_TRUE(w.ServerRunning) << w.ServerErrorList.join(' ').toStdString();
+    EXPECT_EQ(f.IdTCPServer->serverPort(), port);
+    EXPECT_EQ(w.ServerAddressIndex, 0);
+    EXPECT_EQ(w.StatusServer->text(), QStringLiteral("Server 127.0.0.1 running not connected"));
+    EXPECT_TRUE(w.AddressServed[0]);
+    EXPECT_EQ(w.ServerPortText, QString::number(port));
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.canReadLine(); }, 5000));
+    EXPECT_EQ(client.readLine(), "Connected to UNIFREQ V2.5.4\r\n");
+
+    // The address and port served at start: OK has nothing to do, so nothing is asked.
+    const auto boxes = dialogs->boxes.size();
+    w.BitBtnServerOK->click();
+    EXPECT_EQ(dialogs->boxes.size(), boxes);
+    EXPECT_TRUE(f.TcpClientConnected);
+
+    dialogs->answers.push_back(platform::Dialogs::Yes);
+    f.MenuQuitterClick();
+    ASSERT_EQ(dialogs->boxes.size(), boxes + 1);
+    EXPECT_TRUE(dialogs->boxes.back().text.startsWith(QStringLiteral("Caution, a client is still connected")));
+    EXPECT_FALSE(w.ServerRunning);
+    EXPECT_FALSE(f.IdTCPServer->listening());
+    form.reset();
+}
+
+TEST_F(StartupTest, WithoutATickedAddressTheServerStaysStopped)
+{
+    writeSettings({QStringLiteral("TCPIP_PORT=%1").arg(freePort()), QStringLiteral("IP_CHECKED=192.0.2.1")});
+    TForm1& f = start();
+    EXPECT_FALSE(f.FormTCPIP->ServerRunning);
+    EXPECT_FALSE(f.IdTCPServer->listening());
+    EXPECT_EQ(f.FormTCPIP->ServerAddressIndex, -1);
+    EXPECT_EQ(f.FormTCPIP->lbIPs->item(0)->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(f.FormTCPIP->StatusServer->text(), QStringLiteral("Server is stopped"));
+    for (const auto& box : dialogs->boxes)
+        EXPECT_FALSE(box.text.startsWith(QStringLiteral("Cannot proceed"))) << "nothing is asked of the operator";
+    form.reset();
+}
+
+TEST_F(StartupTest, InitialisationAtStartRestoresTheStoredBitsButKeysNothing)
+{
+    platform::ScopedFakeParallelPort lpt;
+    constexpr std::uint16_t B = 0x378;
+    lpt->addresses = {B, 0, 0};
+    lpt->registers[B + 2] = 0xE0;
+    writeSettings({QStringLiteral("BUSLPT=7"), QStringLiteral("INITLPT=1")});
+    TForm1& f = start();
+    EXPECT_EQ(f.LptBaseAddress, B);
+    EXPECT_TRUE(f.CheckBoxInitLPT->isChecked());
+    EXPECT_EQ(lpt->writesAt(B + 2), (std::vector<std::uint16_t>{0xE0}));
+    EXPECT_EQ(lpt->writesAt(B).size(), 8u);
+    EXPECT_EQ(lpt->registers[B], 4) << "D2 restored; D0 and D1 belong to the keying";
+    EXPECT_FALSE(f.LptDataBits[0] || f.LptDataBits[1]);
+    EXPECT_TRUE(f.SpeedButtonbit2->isChecked());
+    form.reset();
+}
