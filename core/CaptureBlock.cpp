@@ -65,31 +65,12 @@ void TForm1::MMWimData(platform::WaveBuffer* block)
     CaptureBlockSteps();
 }
 
-namespace {
-
-// Two different keys on the two channels count as none.
-void dropDisagreement(QString& key, QString& left)
-{
-    if (!key.isEmpty() && !left.isEmpty() && key != left) {
-        key.clear();
-        left.clear();
-    }
-}
-
-} // namespace
-
 void TForm1::CaptureBlockSteps()
 {
     RadioSourceChannels = 0;
     MuteInputStep();
 
     auto dtmfOn = [this] { return CheckBoxDTMF->isChecked() || CheckBoxDTMFDroit->isChecked(); };
-    auto collect = [this](QString& left) {
-        if (DtmfKeyInBlock == left)
-            left.clear();
-        DtmfKeyInBlock += left;
-        CollectDtmfKey(DtmfKeyInBlock);
-    };
 
     if (MonitorOnly) {
         if (dtmfOn()) {
@@ -99,8 +80,8 @@ void TForm1::CaptureBlockSteps()
             QString left = DtmfKeyInBlock;
             if (LevelReachesSlider(false) && CheckBoxDTMFDroit->isChecked())
                 AnalyseBlock(AnalysisRight);
-            dropDisagreement(DtmfKeyInBlock, left);
-            collect(left);
+            DropConflictingDtmfKeys(left);
+            CollectBlockDtmfKey(left);
             if (!SpeedButtonAuto->isChecked())
                 ChannelsFreeWhileListening = !(LevelReachesSlider(true) || LevelReachesSlider(false));
         }
@@ -122,12 +103,10 @@ void TForm1::CaptureBlockSteps()
             if (!CheckBoxDTMFDroit->isChecked())
                 DtmfKeyInBlock.clear();
         }
-        dropDisagreement(DtmfKeyInBlock, left);
-        if (dtmfOn()) {
-            collect(left);
-            if (RepeaterOpen)
-                return;  // a DTMF command opened the repeater
-        }
+        DropConflictingDtmfKeys(left);
+        CollectBlockDtmfKey(left);
+        if (RepeaterOpen)
+            return;  // a DTMF command opened the repeater
         OpeningToneRule(false, LevelReachesSlider(false));
         if (MenuPrioriteGauche->isChecked() && ChannelSelector == 1)
             ChannelSelector = 2;

@@ -217,8 +217,8 @@ bool TForm1::EndOfOverStep(OverEndSite site)
                     Beacon2Counter = every;
                 }
             }
-            // A beacon without a file plays nothing; the over then ends as if none were due,
-            // so the transmitter is never left keyed.
+            // A beacon without a file, or one the player could not start, plays nothing; the
+            // over then ends as if none were due, so the transmitter is never left keyed.
             if (!FileToPlay.isEmpty()) {
                 if (site == OverEndSite::AfterStop) {
                     ChannelSelector = beaconChannel;
@@ -234,7 +234,7 @@ bool TForm1::EndOfOverStep(OverEndSite site)
                 }
                 ChannelSelector = beaconChannel;
                 ButtonPlayWaveClick();
-                played = true;
+                played = FilePlaying;
             }
         }
         if (played) {
@@ -282,7 +282,10 @@ bool TForm1::EndOfOverStep(OverEndSite site)
                 ButtonPlaySignalClick();
             else
                 ButtonPlayWaveClick();
-            return true;
+            // A message the player refused or could not use has no end of its own to release
+            // the transmitter: the site's release below does it.
+            if (FilePlaying)
+                return true;
         }
     }
 

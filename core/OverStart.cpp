@@ -44,10 +44,7 @@ QString TForm1::OverChannelDecision(bool duringOver)
     } else {
         return left;
     }
-    if (!DtmfKeyInBlock.isEmpty() && !left.isEmpty() && DtmfKeyInBlock != left) {
-        DtmfKeyInBlock.clear();
-        left.clear();
-    }
+    DropConflictingDtmfKeys(left);
     return left;
 }
 
@@ -61,14 +58,6 @@ void TForm1::OverIdentStep()
 
 void TForm1::OverStep()
 {
-    const bool dtmfOn = CheckBoxDTMF->isChecked() || CheckBoxDTMFDroit->isChecked();
-    auto collect = [this](QString& left) {
-        if (DtmfKeyInBlock == left)
-            left.clear();
-        DtmfKeyInBlock += left;
-        CollectDtmfKey(DtmfKeyInBlock);
-    };
-
     if (ImageRecordOn->isHidden()) {
         QString left = OverChannelDecision(false);
         // Mixed modes: the transponder channel keys the other transmitter, the repeater channel both.
@@ -77,8 +66,7 @@ void TForm1::OverStep()
         if (MenuprioriteDroit->isChecked())
             ChannelSelector = ChannelSelector == 1 ? 3 : ChannelSelector == 2 ? 1 : ChannelSelector;
         SavedChannelSelector = ChannelSelector;
-        if (dtmfOn)
-            collect(left);
+        CollectBlockDtmfKey(left);
         if (ChannelSelector != 0 && !TimerWaitOut.running()) {
             OverStart();
         } else {
@@ -94,8 +82,7 @@ void TForm1::OverStep()
     }
 
     QString left = OverChannelDecision(true);
-    if (dtmfOn)
-        collect(left);
+    CollectBlockDtmfKey(left);
     if (ChannelSelector != 0) {
         SavedChannelSelector = ChannelSelector;
         TimerSquelch.stop();

@@ -56,6 +56,19 @@ protected:
             v[2 * f] = static_cast<std::uint8_t>(std::lround(128 + 100 * std::sin(2 * M_PI * hz * static_cast<double>(f) / 44100)));
         return v;
     }
+    // A DTMF key (its two tones) on one channel, the other one quiet.
+    static std::vector<std::uint8_t> dtmfKey(int blocks, double rowHz, double columnHz, bool onLeft)
+    {
+        std::vector<std::uint8_t> v(static_cast<std::size_t>(blocks) * kCaptureBlockBytes, 128);
+        for (std::size_t f = 0; f < v.size() / 2; ++f) {
+            const double t = static_cast<double>(f) / 44100;
+            v[2 * f + (onLeft ? 0 : 1)] = static_cast<std::uint8_t>(
+                std::lround(128 + 50 * std::sin(2 * M_PI * rowHz * t) + 50 * std::sin(2 * M_PI * columnHz * t)));
+        }
+        return v;
+    }
+    // The keying bits of the parallel port's data register: D0 (left transmitter), D1 (right).
+    int keyedBits() { return lpt->registers[kLpt] & 3; }
     // A short 8-bit mono wave file in the test's folder; its full path.
     QString waveFile(const char* name, int ms = 200)
     {
@@ -97,7 +110,6 @@ protected:
     {
         squelch(channels);
         for (int i = 0; i < n; ++i) {
-            form->ChannelSelector = channels;
             clock->advance(200);
         }
     }

@@ -2,6 +2,7 @@
 #include "tests/core/OverFixture.h"
 
 #include <QListWidget>
+#include <functional>
 
 using Handler = void (TForm1::*)();
 
@@ -217,6 +218,7 @@ TEST_F(OverFixture, ReplayThatCannotStartReleasesAndRestartsCapture)
         {"prepareOut", 11, "Err 11 : " " Header Out Preparation "},
         {"write", 5, "Err 5 : " " Wave Out Write "},
     };
+    form->CheckBoxPTTLPTleft->setChecked(true);
     setAutoOn();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);
@@ -230,6 +232,8 @@ TEST_F(OverFixture, ReplayThatCannotStartReleasesAndRestartsCapture)
         EXPECT_EQ(form->AudioMode, AudioCapturing);
         EXPECT_FALSE(form->MonitorOnly);
         EXPECT_FALSE(form->KeyingForReplay);
+        EXPECT_EQ(keyedBits(), 0) << "no dead carrier";
+        EXPECT_FALSE(form->ImageTXOff->isHidden());
         EXPECT_FALSE(form->ImageLectureOff->isHidden());
     }
     EXPECT_TRUE(card->played.empty());
@@ -399,4 +403,178 @@ TEST_F(OverFixture, RecordTimerCountsOnlyTheTimeLeftByAnIdentification)
         form->ButtonEnregistrerClick();  // a fresh capture: the next block starts a new over
         clock->runDue();
     }
+}
+
+TEST_F(OverFixture, DuplexOverKeysTheTransmittersWhileTheChannelIsActive)
+{
+    struct Case {
+        Handler mode;
+        std::uint8_t heard;
+        int keyed;  // D0 the left transmitter, D1 the right one
+        int after;  // a repeater keeps its own transmitter through the closing delay
+    };
+    const Case cases[] = {
+        {&TForm1::MenuDuplexTransponderClick, 1, 2, 0},
+        {&TForm1::MenuDuplexTransponderClick, 2, 1, 0},
+        {&TForm1::MenuPrioriteGaucheClick, 1, 1, 1},  // the transponder side keys the repeater's transmitter
+        {&TForm1::MenuPrioriteGaucheClick, 2, 3, 1},  // the repeater side keys both
+        {&TForm1::MenuprioriteDroitClick, 2, 2, 2},
+    };
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    form->CheckBoxPTTLPTright->setChecked(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.heard));
+        if (form->SpeedButtonAuto->isChecked()) {
+            form->SpeedButtonAuto->click();  // the family of modes changes only in manual
+            clock->runDue();
+        }
+        (form.get()->*c.mode)();
+        form->ButtonTXOFFClick();
+        setAutoOn();
+        ASSERT_EQ(keyedBits(), 0);
+        ASSERT_TRUE(form->RepeaterOpen);
+
+        card->feed(speech(8));
+        blocks(1, c.heard);
+        EXPECT_EQ(form->ActivityState, 3);
+        EXPECT_EQ(keyedBits(), c.keyed) << "keyed in the block that starts the over";
+        blocks(7, c.heard);
+        EXPECT_EQ(keyedBits(), c.keyed);
+        EXPECT_TRUE(card->inputOpen()) << "a duplex over is relayed by the radios while capture runs";
+        EXPECT_TRUE(card->played.empty());
+        EXPECT_EQ(form->RecordedBytes, 0);
+
+        blocks(5, 0);
+        EXPECT_EQ(keyedBits(), c.keyed) << "the silence delay has not passed yet";
+        blocks(1, 0);
+        EXPECT_TRUE(form->ImageRecordOn->isHidden());
+        EXPECT_EQ(keyedBits(), c.after);
+        EXPECT_EQ(form->LptDataBits[0], (c.after & 1) != 0);
+        EXPECT_EQ(form->LptDataBits[1], (c.after & 2) != 0);
+        clock->advance(400);
+        EXPECT_EQ(form->AudioMode, AudioCapturing);
+        EXPECT_FALSE(form->MonitorOnly);
+    }
+}
+
+TEST_F(OverFixture, HeaderPlaysBeforeTheReplayAndStopOrAutoOffEndsItsWait)
+{
+    enum class During { Nothing, Stop, AutoOff };
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    form->CheckBoxEnTete->setChecked(true);
+    const QString header = waveFile("header.wav", 1500);
+    form->MessagePath[6] = header;
+    for (const During d : {During::Nothing, During::Stop, During::AutoOff}) {
+        SCOPED_TRACE(static_cast<int>(d));
+        if (form->SpeedButtonAuto->isChecked())
+            form->SpeedButtonAuto->click();
+        setAutoOn();
+        card->played.clear();
+        const auto voice = speech(5);
+        card->feed(voice);
+        blocks(5, 2);
+        // The header is watched from the clock, since the whole road runs inside the block
+        // that ends the over; half a second into it the operator acts.
+        int keyedDuringHeader = -1;
+        int polls = 0;
+        std::function<void()> watch = [&] {
+            if (!(form->HeaderPlaying && form->FilePlaying)) {
+                if (++polls < 100)
+                    clock->callAfter(50, watch);
+                return;
+            }
+            keyedDuringHeader = keyedBits();
+            clock->callAfter(500, [&] {
+                if (d == During::Stop)
+                    form->ButtonStopRelectureClick();  // as a DTMF action or quit does: the button is off in AUTO
+                else if (d == During::AutoOff)
+                    form->SpeedButtonAuto->click();
+            });
+        };
+        clock->callAfter(50, watch);
+        blocks(6, 0);  // the over ends by squelch
+        clock->advance(8000);
+        EXPECT_EQ(keyedDuringHeader, 1) << "the header goes out keyed";
+        EXPECT_FALSE(form->HeaderPlaying);
+        EXPECT_FALSE(form->KeyingForReplay);
+        EXPECT_EQ(keyedBits(), 0);
+        EXPECT_FALSE(card->outputOpen());
+        EXPECT_EQ(form->AudioMode, AudioCapturing);
+        const auto played = card->playedBytes();
+        if (d == During::Nothing) {
+            // The header's end releases, the replay keys again: header then the recording.
+            const int length = form->ReplayLength;
+            ASSERT_EQ(played.size(), 66150u + static_cast<std::size_t>(length));
+            auto expected = concat(voice, silence(6));
+            expected.resize(static_cast<std::size_t>(length));
+            EXPECT_EQ(std::vector<std::uint8_t>(played.end() - length, played.end()), expected);
+            EXPECT_FALSE(form->MonitorOnly);
+            EXPECT_EQ(form->ActivityState, 2);
+        } else {
+            EXPECT_LE(played.size(), 66150u) << "no replay after the header was stopped";
+            EXPECT_TRUE(form->MonitorOnly);
+        }
+    }
+}
+
+TEST_F(OverFixture, AKeyCountsOnlyFromAChannelWhoseDtmfBoxIsTicked)
+{
+    struct Case {
+        bool repeaterOpen;
+        bool onLeft;
+        const char* key;
+    };
+    const Case cases[] = {
+        {false, true, ""},  // the closed repeater analyses both channels for its tone
+        {false, false, "5"},
+        {true, true, ""},
+        {true, false, "5"},
+    };
+    form->CheckBoxDTMFDroit->setChecked(true);
+    form->CheckBoxTone->setChecked(true);
+    setAutoOn();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.repeaterOpen * 2 + c.onLeft);
+        form->RepeaterOpen = c.repeaterOpen;
+        card->feed(dtmfKey(1, 770, 1336, c.onLeft));
+        blocks(1, 0);
+        EXPECT_EQ(form->DtmfKeyInBlock, QString::fromLatin1(c.key));
+        blocks(1, 0);
+    }
+}
+
+TEST_F(OverFixture, CourtesyMessageThePlayerCannotUseAfterAReplayReleasesTheTransmitter)
+{
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    form->CheckBoxTransmettre->setChecked(true);
+    form->EditFichierTransmettre->setText(files.filePath(QStringLiteral("missing.wav")));
+    setAutoOn();
+    card->feed(speech(5));
+    blocks(5, 2);
+    blocks(6, 0);
+    clock->advance(4000);
+    EXPECT_EQ(card->played.size(), 2u) << "the replay went out";
+    EXPECT_FALSE(form->FilePlaying);
+    EXPECT_EQ(keyedBits(), 0) << "no dead carrier after a courtesy message that could not play";
+    EXPECT_EQ(form->AudioMode, AudioCapturing);
+    EXPECT_FALSE(form->MonitorOnly);
+}
+
+TEST_F(OverFixture, AnOverLongerThanTheRecordBufferStopsGrowingAtItsEnd)
+{
+    setAutoOn();
+    const int size = 6 * kCaptureBlockBytes + 100;  // smaller than any menu size, to reach its end quickly
+    form->RecordBufferSize = size;
+    std::fill(form->RecordBuffer.begin() + size, form->RecordBuffer.begin() + size + kCaptureBlockBytes, 7);
+    const auto voice = speech(10);
+    card->feed(voice);
+    blocks(10, 2);
+    EXPECT_EQ(form->RecordedBytes, size);
+    blocks(6, 0);
+    EXPECT_EQ(form->RecordingLength, size);
+    EXPECT_EQ(form->ReplayLength, size - 79380);
+    EXPECT_EQ(recording(size, kCaptureBlockBytes), std::vector<std::uint8_t>(kCaptureBlockBytes, 7)) << "nothing written past the end";
+    clock->advance(2000);
+    EXPECT_EQ(card->playedBytes(), std::vector<std::uint8_t>(voice.begin(), voice.begin() + size - 79380));
+    EXPECT_EQ(form->AudioMode, AudioCapturing);
 }
