@@ -40,6 +40,8 @@ void TForm1::buildTcpServerControls()
     connect(MenuTCPIPSignalR, &QAction::triggered, this, [this] { MenuTCPIPSignalRClick(); });
 }
 
+void TForm1::FillLocalAddresses() { FormTCPIP->FillLocalAddresses(); }
+
 void TForm1::BitBtnServerClick()
 {
     FormTCPIP->show();

@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "automation/TFormTCPIP.h"
 #include "platform/Dialogs.h"
 #include "platform/Timer.h"
 #include "ui/ControlAccess.h"
@@ -127,15 +128,10 @@ int ProgramMain(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Unifreq"));
     int result = 0;
     {
+        // The other windows are made with the main window's controls; none of them is
+        // needed by its creation handler.
         TForm1 form;
         form.FormCreate();
-        form.CreateFormInfo();
-        form.CreateFormTCPIP();
-        form.CreateFormReInit();
-        form.CreateFormPlan(1);
-        form.CreateFormWarning();
-        for (int n = 2; n <= 9; ++n)
-            form.CreateFormPlan(n);
         InstallSessionEndSignals(form);
         form.show();
         form.FormActivate();
@@ -294,12 +290,11 @@ void TForm1::FormActivate()
     }
 
     TcpSlotUsed.fill(false);
-    ServerErrorList.clear();
+    FormTCPIP->ServerErrorList.clear();
     FillLocalAddresses();
-    ServerRunning = false;
+    FormTCPIP->ServerRunning = false;
     TcpClientConnected = false;
-    if (QObject* status = FindControl("FormTCPIP", "StatusServer"))
-        controls::setText(status, QStringLiteral("Server is stopped"));
+    FormTCPIP->StatusServer->setText(QStringLiteral("Server is stopped"));
 
     UnappliedSettings.clear();
     UnappliedReport.clear();
@@ -456,18 +451,18 @@ void TForm1::FormActivate()
     else
         ButtonMonitorClick();
 
-    QObject* ips = FindControl("FormTCPIP", "lbIPs");
-    QObject* port = FindControl("FormTCPIP", "edtPort");
-    AddressServed.assign(static_cast<std::size_t>(controls::count(ips)), false);
+    TFormTCPIP& tcp = *FormTCPIP;
+    tcp.AddressServed.fill(false);
     bool anyTicked = false;
-    for (int i = 0; i < controls::count(ips); ++i) {
-        AddressServed[static_cast<std::size_t>(i)] = controls::itemChecked(ips, i);
-        anyTicked = anyTicked || AddressServed[static_cast<std::size_t>(i)];
+    for (int i = 0; i < tcp.lbIPs->count(); ++i) {
+        const bool ticked = tcp.Ticked(i);
+        if (static_cast<std::size_t>(i) < tcp.AddressServed.size())
+            tcp.AddressServed[static_cast<std::size_t>(i)] = ticked;
+        anyTicked = anyTicked || ticked;
     }
-    if (anyTicked && port && !controls::text(port).isEmpty())
-        if (QObject* start = FindControl("FormTCPIP", "btnStartServer"))
-            controls::click(start);
-    ServerPortText = port ? controls::text(port) : QString();
+    if (anyTicked && !tcp.edtPort->text().isEmpty())
+        tcp.btnStartServer->click();
+    tcp.ServerPortText = tcp.edtPort->text();
 
     // Values that could not be applied now are shown, and go back to the file as they were.
     SnapshotUnapplied();
@@ -486,9 +481,8 @@ void TForm1::MenuQuitterClick()
         save_configuration();
     AddToLog(QStringLiteral("Quit"));
     releaseEverything(*this);
-    if (ServerRunning)
-        if (QObject* stop = FindControl("FormTCPIP", "btnStopServer"))
-            controls::click(stop);
+    if (FormTCPIP->ServerRunning)
+        FormTCPIP->btnStopServer->click();
     requestTerminate(*this);
 }
 

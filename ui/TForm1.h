@@ -821,31 +821,22 @@ public:
     // restarts and "ZZZZZ" goes to the clients (from capture only while not stopped by DTMF).
     // True when the count restarted.
     bool CountKeepAlive(int fifths, bool fromCapture);
+    // Lists the local addresses anew in the server's window, none ticked.
+    void FillLocalAddresses();
 
     // ---------------------------------------------------------------- spoken frequency and S-meter read-out
     void TimerIPReadFreqTimer();
     void TimerIPReadSignalTimer();
-    QStringList ServerErrorList;
-    bool ServerRunning = false;
-    std::vector<bool> AddressServed;
-    int ServerAddressIndex = 0;
-    QString ServerPortText;
-    void FillLocalAddresses();
-    void CreateFormTCPIP();
 
     // ---------------------------------------------------------------- hour-announcement channel
     void StartIpc();
 
     // ---------------------------------------------------------------- scheduled sequences
-    void CreateFormReInit();
-    void CreateFormPlan(int n);
 
     // ---------------------------------------------------------------- version check
     void ApplicationEvents1Idle();
 
     // ---------------------------------------------------------------- help, about box and warning window
-    void CreateFormInfo();
-    void CreateFormWarning();
 
     // ---------------------------------------------------------------- start-up and shutdown
     std::array<QAction*, 11> TruncationItems{};
