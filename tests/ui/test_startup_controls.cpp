@@ -219,3 +219,67 @@ TEST_F(StartupTest, AServedAddressInTheFileStartsTheServerAtStartUp)
     EXPECT_TRUE(settingsLines().contains("IP_CHECKED=127.0.0.1"));
     EXPECT_TRUE(settingsLines().contains(QStringLiteral("TCPIP_PORT=%1").arg(port)));
 }
+
+TEST_F(StartupTest, MenuItemsRadioButtonsListsAndGridsComeBackAtTheNextStart)
+{
+    TForm1& f = start();
+    auto click = [&f](const char* window, const char* name) {
+        QObject* c = f.FindControl(window, name);
+        ASSERT_NE(c, nullptr) << name;
+        controls::click(c);
+    };
+    for (const char* name : {"MenuDuplexRepeater", "MenuDetectionRadio", "RadioButtonDTR", "MenuTXDelay200", "MenuRXDelay300",
+                             "MenuPriorite", "MenuInhibDroit", "MenuFullRecord", "MenuTXSafeOFF", "RadioButtonLPThaut",
+                             "RadioButtonHORAK", "CheckBoxPTTSright", "CheckBoxPTTLPTleft", "MenuSquelchCTSActiveLow",
+                             "MenuTroncature3", "MenuFrancais"})
+        click(nullptr, name);
+    controls::setChecked(f.FindControl("FormWarning", "CheckBoxWarning"), true);
+    f.ApplyMaxRecord(300, true);
+    controls::setNumber(f.FindControl(nullptr, "SpinEditMuteMessage"), 10);
+    controls::setNumber(f.FindControl(nullptr, "UpDownMinTone"), 30);
+    controls::addItem(f.FindControl(nullptr, "ListBoxCodesDTMF"), QStringLiteral("123 : action 05= Open"));
+    controls::setCell(f.FindControl("FormReInit", "StringGridReinit"), 2, 5, QStringLiteral("text, with commas"));
+    controls::setCell(f.FindControl("FormPlan3", "StringGridPlan"), 1, 18, QStringLiteral("x"));
+    controls::setNumber(f.FindControl(nullptr, "SpinEditPin16"), 700);
+    controls::setNumber(f.FindControl(nullptr, "ComboBoxPin16"), 1);
+    quit();
+
+    const QStringList lines = settingsLines();
+    for (const char* l : {"MODE=DUP/RPT", "DETECT=RADIO", "PTT=DTR", "TXDELAY=200", "RXDELAY=300", "PRIORITY=OFF",
+                          "RIGHT_CHANNEL=OFF", "FULLRECORD=ON", "TX SAFE=OFF", "SQUELCHLPT=1", "BEACON2_TYPE=HORAK", "PTTS=RIGHT",
+                          "PTTLPT=LEFT", "SQUELCHCTSACTIVE=0", "TRUNCATE_LENGTH=300", "LANGUAGE=F", "WARNING=Y", "MAX_RECORD=300",
+                          "REPEATMUTE=10", "F_TONE_MIN=30", "DTMF_CODE=123 : action 05= Open", "CREINIT=2,5,text, with commas",
+                          "CDPLAN3=1,18,x", "LPT16=-700"})
+        EXPECT_TRUE(lines.contains(QLatin1String(l))) << l;
+    const QByteArray first = read(settings::kSettingsFile);
+
+    TForm1& g = start();
+    EXPECT_TRUE(g.MenuDuplexRepeater->isChecked());
+    EXPECT_TRUE(controls::isChecked(g.FindControl(nullptr, "MenuFrancais")));
+    EXPECT_EQ(g.TxDelayMs, 200);
+    EXPECT_EQ(g.TruncateMs, 300);
+    EXPECT_EQ(controls::cell(g.FindControl("FormReInit", "StringGridReinit"), 2, 5), "text, with commas");
+    quit();
+    EXPECT_EQ(read(settings::kSettingsFile).toStdString(), first.toStdString());
+}
+
+TEST_F(StartupTest, ANewUsersLogIsReadBackByTheSecondStart)
+{
+    start();
+    quit();
+    QStringList log = ReadTextLines(path(settings::kLogFile)).value_or(QStringList{});
+    ASSERT_EQ(log.size(), 3);
+    EXPECT_EQ(log[0], "Log");
+    EXPECT_TRUE(log[1].endsWith(" Start"));
+    EXPECT_TRUE(log[2].endsWith(" Quit"));
+
+    TForm1& g = start();
+    const QStringList memo = g.MemoLog->toPlainText().split('\n');
+    ASSERT_EQ(memo.size(), 4);
+    EXPECT_EQ(memo.mid(0, 3), log);
+    EXPECT_TRUE(memo[3].endsWith(" Start"));
+    quit();
+    log = ReadTextLines(path(settings::kLogFile)).value_or(QStringList{});
+    EXPECT_EQ(log.size(), 5);
+    EXPECT_TRUE(log.last().endsWith(" Quit"));
+}
