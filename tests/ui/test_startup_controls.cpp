@@ -204,6 +204,18 @@ TEST_F(StartupTest, AServedAddressInTheFileStartsTheServerAtStartUp)
     EXPECT_TRUE(tcp.ServerRunning);
     EXPECT_EQ(client.state(), QAbstractSocket::ConnectedState);
 
+    // A change of sound card lists the addresses anew and serves the saved one again; the
+    // client still connected is asked about and let go.
+    dialogs->answers.push_back(platform::Dialogs::Yes);
+    f.RestartAudio();
+    ASSERT_TRUE(tcp.ServerRunning) << tcp.ServerErrorList.join(' ').toStdString();
+    EXPECT_TRUE(tcp.Ticked(0));
+    EXPECT_EQ(tcp.ServerAddressIndex, 0);
+    EXPECT_TRUE(waitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
+    QTcpSocket again;
+    again.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(waitFor([&] { return f.TcpClientConnected; }));
+
     // Quit stops the server (its question answered Yes) and writes the address back.
     dialogs->answers.push_back(platform::Dialogs::Yes);
     const QString question = tcp.TextStopQuestion;
@@ -212,7 +224,7 @@ TEST_F(StartupTest, AServedAddressInTheFileStartsTheServerAtStartUp)
     EXPECT_EQ(dialogs->boxes.back().text, question);
     EXPECT_FALSE(f.IdTCPServer->listening());
     form.reset();
-    EXPECT_TRUE(waitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(waitFor([&] { return again.state() == QAbstractSocket::UnconnectedState; }));
     QTcpSocket late;
     late.connectToHost(QHostAddress::LocalHost, port);
     EXPECT_FALSE(late.waitForConnected(500));
