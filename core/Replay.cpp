@@ -235,7 +235,8 @@ void TForm1::MMWomDone(platform::WaveOutDevice* dev, platform::WaveBuffer* heade
     if (!KeepTxAfterPlay) {
         ButtonTXOFFClick();
     } else {
-        ChannelSelector = MenuPrioriteGauche->isChecked() ? 2 : MenuprioriteDroit->isChecked() ? 1 : SavedChannelSelector;
+        // Keyed again on the channel the over or the caller saved, not on the mode's side.
+        ChannelSelector = SavedChannelSelector;
         if (UnkeyAfterAckClose || UnkeyAfterAckTone) {
             UnkeyAfterAckClose = false;
             UnkeyAfterAckTone = false;

@@ -134,11 +134,7 @@ QStringList TForm1::BuildSettingsLines()
                 } else if (k == "RECORD_DELAY=") {
                     line(QString::number(controls::number(c)));
                 } else if (k == "TRUNCATE_LENGTH=") {
-                    int ms = 0;
-                    for (int i = 0; i <= 10; ++i)
-                        if (TruncationItems[static_cast<std::size_t>(i)] && TruncationItems[static_cast<std::size_t>(i)]->isChecked())
-                            ms = i * 100;
-                    line(QString::number(ms));
+                    line(QString::number(TruncateMs));
                 } else if (k == "BEACON2_TYPE=") {
                     if (controls::isChecked(c))
                         line(QStringLiteral("BH"));
@@ -153,9 +149,7 @@ QStringList TForm1::BuildSettingsLines()
                     else
                         line(MessageLoop[n] ? kOn : kOff);
                 } else if (k == "LEFT_MARKER=" || k == "RIGHT_MARKER=") {
-                    const auto it = KeptSettings.find(d.key);
-                    line(it != KeptSettings.end() && !it->second.empty() ? QString::fromStdString(it->second.back())
-                                                                        : QString::fromLatin1(d.def));
+                    line(QString::number(k == "LEFT_MARKER=" ? MarkerLeft : MarkerRight));
                 } else if (k == "PTT=") {
                     static const char* const radios[][2] = {{"RadioButtonDTRRTS", "DTRRTS"}, {"RadioButtonDTR", "DTR"}, {"RadioButtonRTS", "RTS"}};
                     for (const auto& r : radios)
@@ -503,6 +497,7 @@ void TForm1::ApplySettingsFile()
                 if (number) {
                     const int index = settings::roundHalfEven(*number / 100.0);
                     if (index >= 0 && index <= 10) {
+                        TruncateMs = *number;
                         if (QAction* item = TruncationItems[static_cast<std::size_t>(index)])
                             controls::click(item);
                         else
@@ -536,11 +531,13 @@ void TForm1::ApplySettingsFile()
             } else if (k == "LEFT_MARKER=" || k == "RIGHT_MARKER=") {
                 if (number) {
                     const int m = settings::clampTo(*d, *number);
-                    KeptSettings[d->key] = {std::to_string(m)};
-                    auto* image = qobject_cast<QWidget*>(c);
-                    auto* panel = qobject_cast<QWidget*>(c2);
-                    if (image && panel)
-                        image->move(settings::roundHalfEven(panel->width() * m / 128 - image->width() / 2.0), image->y());
+                    if (k == "LEFT_MARKER=") {
+                        MarkerLeft = m;
+                        PlaceMarkerLeft();
+                    } else {
+                        MarkerRight = m;
+                        PlaceMarkerRight();
+                    }
                 }
             } else if (k == "PTT=") {
                 static const char* const radios[][2] = {{"DTRRTS", "RadioButtonDTRRTS"}, {"DTR", "RadioButtonDTR"}, {"RTS", "RadioButtonRTS"}};

@@ -128,14 +128,10 @@ int ProgramMain(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Unifreq"));
     int result = 0;
     {
+        // The other windows are made with the main window's controls; none of them is
+        // needed by its creation handler.
         TForm1 form;
         form.FormCreate();
-        form.CreateFormInfo();
-        form.CreateFormReInit();
-        form.CreateFormPlan(1);
-        form.CreateFormWarning();
-        for (int n = 2; n <= 9; ++n)
-            form.CreateFormPlan(n);
         InstallSessionEndSignals(form);
         form.show();
         form.FormActivate();

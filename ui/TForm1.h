@@ -832,15 +832,11 @@ public:
     void StartIpc();
 
     // ---------------------------------------------------------------- scheduled sequences
-    void CreateFormReInit();
-    void CreateFormPlan(int n);
 
     // ---------------------------------------------------------------- version check
     void ApplicationEvents1Idle();
 
     // ---------------------------------------------------------------- help, about box and warning window
-    void CreateFormInfo();
-    void CreateFormWarning();
 
     // ---------------------------------------------------------------- start-up and shutdown
     std::array<QAction*, 11> TruncationItems{};

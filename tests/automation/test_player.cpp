@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 
 #include "automation/PlayRules.h"
@@ -422,4 +423,31 @@ TEST_F(Player, PingPlaysEvenWhenMutedAndStartsAtOnceWithoutAKeyingPath)
     runOut();
     ASSERT_EQ(card->played.size(), 1u);
     EXPECT_EQ(card->played.front().atMs, start);
+}
+
+TEST_F(Player, AKeptTransmitterKeysAgainOnTheSavedChannel)
+{
+    const QString file = write("k.wav", wave(Fmt{}, ramp(3000, 3)));
+    platform::ScopedFakeSerialLines serial;
+    serial->add(QStringLiteral("/dev/ttyUSB0"));
+    form->EnumerateComPorts();
+    form->ApplyComSetting(QStringLiteral("/dev/ttyUSB0"));
+    auto& lines = serial->at(QStringLiteral("/dev/ttyUSB0"));
+    // Repeater on the left, and the over that is answered came in on the right.
+    form->MenuPrioriteGaucheClick();
+    form->SavedChannelSelector = 1;
+    form->KeepTxAfterPlay = true;
+    play(file);
+    ASSERT_TRUE(form->FilePlaying);
+    {
+        // AUTO down when the play ends, so the end of play leaves the transmitter keyed.
+        const QSignalBlocker quiet(form->SpeedButtonAuto);
+        form->SpeedButtonAuto->setChecked(true);
+    }
+    runOut(3000);
+    EXPECT_FALSE(form->FilePlaying);
+    EXPECT_FALSE(lines.dtr);
+    EXPECT_TRUE(lines.rts);
+    EXPECT_FALSE(form->ImageTXOnRight->isHidden());
+    form.reset();
 }

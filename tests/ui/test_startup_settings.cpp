@@ -34,7 +34,8 @@ TEST_F(StartupTest, FreshFolderStartAndQuitWritesTheDefaultsAndASecondRunReadsTh
 
 TEST_F(StartupTest, ControlsAndKeptValuesSurviveARoundTrip)
 {
-    // Keys whose controls this window does not have yet are kept as read.
+    // Lines that go through their controls, and values this machine cannot apply now (an
+    // address not listed, a port that is absent), come back as they were.
     const QStringList kept = {
         "TONE=ON (CTCSS)", "F_TONE=88", "PTTS=LEFT", "PTTS=RIGHT",
         "DTMF_CODE=123 : action 05= Open", "DTMF_CODE=456 : action 06= Close",
