@@ -278,7 +278,18 @@ void TForm1::buildToneControls()
     auto* g = new QGridLayout(PanelTone);
     PanelToneTitre = label("PanelToneTitre", "TONE CONFIGURATION");
     PanelToneTitre->setAlignment(Qt::AlignCenter);
-    g->addWidget(PanelToneTitre, 0, 0, 1, 4);
+    PanelToneTitre->setWordWrap(true);
+    g->setVerticalSpacing(3);
+    // The help and close buttons on the title row stay in view above the settings.
+    ButtonHelpTone = named(new QPushButton(QStringLiteral("?")), "ButtonHelpTone");
+    ButtonHelpTone->setFixedWidth(26);
+    BitBtnOKTone = named(new QPushButton(QStringLiteral("OK")), "BitBtnOKTone");
+    BitBtnOKTone->setFixedWidth(48);
+    auto* title = new QHBoxLayout;
+    title->addWidget(PanelToneTitre, 1);
+    title->addWidget(ButtonHelpTone);
+    title->addWidget(BitBtnOKTone);
+    g->addLayout(title, 0, 0, 1, 4);
 
     LabelToneFrequency = label("LabelToneFrequency", "Tone frequency (Hz)");
     EditToneFrequency = edit("EditToneFrequency", "1750");
@@ -334,8 +345,6 @@ void TForm1::buildToneControls()
     g->addWidget(new QLabel(QStringLiteral("DTMF calibration (1/1000)")), 9, 0);
     g->addWidget(SpinEditDTMFCorrection, 9, 1);
 
-    BitBtnOKTone = named(new QPushButton(QStringLiteral("OK")), "BitBtnOKTone");
-    g->addWidget(BitBtnOKTone, 10, 3);
     AddConfigPanel(PanelTone);
 
     // State labels and the DTMF boxes sit on the main page until the frame places them.
@@ -354,6 +363,7 @@ void TForm1::buildToneControls()
     connect(MenuTone, &QAction::triggered, this, [this] { MenuToneClick(); });
     connect(EditToneFrequency, &QLineEdit::textChanged, this, [this] { EditToneFrequencyChange(); });
     connect(BitBtnOKTone, &QPushButton::clicked, this, [this] { BitBtnOKToneClick(); });
+    connect(ButtonHelpTone, &QPushButton::clicked, this, [this] { ButtonHelpToneClick(); });
     connect(UpDownMinTone, &UpDown::positionChanged, this, [this] { UpDownMinToneClick(); });
     connect(UpDownMaxTone, &UpDown::positionChanged, this, [this] { UpDownMaxToneClick(); });
     connect(SpinEditCorrection, &QSpinBox::valueChanged, this, [this] { SpinEditCorrectionChange(); });
