@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "automation/TFormTCPIP.h"
 #include "platform/Dialogs.h"
@@ -367,6 +368,26 @@ TEST_F(FrameTest, AboutBoxShowsTheVersionAndMirrorsTheVersionCheckOption)
     EXPECT_FALSE(form.MenuInfoVersion->isChecked());
     form.FormInfo->BitBtn1->click();
     EXPECT_TRUE(form.FormInfo->isHidden());
+}
+
+TEST_F(FrameTest, ControlsSitInTheirPanels)
+{
+    const std::pair<QWidget*, std::vector<QWidget*>> panels[] = {
+        {form.PanelTone, {form.CheckBoxTone, form.ButtonHelpTone, form.BitBtnOKTone}},
+        {form.PanelPorts, {form.PanelTitrePorts, form.StaticTextPTT, form.GroupBoxPTTserveur, form.GroupBoxPTTLPT,
+                           form.CheckBoxPTTSleft, form.CheckBoxPTTLPTright, form.BitBtnClosePort}},
+        {form.GroupBoxPTTserveur, {form.CheckBoxPTTSleft, form.CheckBoxPTTSright}},
+        {form.GroupBoxPTTLPT, {form.CheckBoxPTTLPTleft, form.CheckBoxPTTLPTright}},
+        {form.PanelCarteSon, {form.StaticTextCarteSon}},
+        {form.PanelSaveRecord, {form.LabelTextRecord, form.LabelTailleFichier, form.LabelSamplingFrequency,
+                                form.LabelTextRecordContinue}},
+        {form.PanelLPT, {form.Label3, form.Label5, form.Label7, form.Label9}},
+    };
+    for (const auto& [panel, controls] : panels)
+        for (QWidget* c : controls) {
+            ASSERT_NE(c, nullptr) << panel->objectName().toStdString();
+            EXPECT_TRUE(panel->isAncestorOf(c)) << c->objectName().toStdString();
+        }
 }
 
 TEST_F(FrameTest, PanelsShareOnePlace)
