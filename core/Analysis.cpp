@@ -278,7 +278,22 @@ void TForm1::buildToneControls()
     auto* g = new QGridLayout(PanelTone);
     PanelToneTitre = label("PanelToneTitre", "TONE CONFIGURATION");
     PanelToneTitre->setAlignment(Qt::AlignCenter);
-    g->addWidget(PanelToneTitre, 0, 0, 1, 4);
+    PanelToneTitre->setWordWrap(true);
+    g->setVerticalSpacing(3);
+    // The help and close buttons on the title row stay in view above the settings.
+    ButtonHelpTone = named(new QPushButton(QStringLiteral("?")), "ButtonHelpTone");
+    ButtonHelpTone->setFixedWidth(26);
+    BitBtnOKTone = named(new QPushButton(QStringLiteral("OK")), "BitBtnOKTone");
+    BitBtnOKTone->setFixedWidth(48);
+    auto* title = new QHBoxLayout;
+    title->addWidget(PanelToneTitre, 1);
+    title->addWidget(ButtonHelpTone);
+    title->addWidget(BitBtnOKTone);
+    g->addLayout(title, 0, 0, 1, 4);
+    // The option that asks for the tone sits above the tone's settings.
+    if (QLayout* waiting = CheckBoxTone->parentWidget() ? CheckBoxTone->parentWidget()->layout() : nullptr)
+        waiting->removeWidget(CheckBoxTone);
+    g->addWidget(CheckBoxTone, 1, 0, 1, 4);
 
     LabelToneFrequency = label("LabelToneFrequency", "Tone frequency (Hz)");
     EditToneFrequency = edit("EditToneFrequency", "1750");
@@ -286,10 +301,10 @@ void TForm1::buildToneControls()
     PanelSubAudible = label("PanelSubAudible", "Audible");
     PanelSubAudible->setFrameShape(QFrame::Panel);
     PanelSubAudible->setFrameShadow(QFrame::Sunken);
-    g->addWidget(LabelToneFrequency, 1, 0);
-    g->addWidget(EditToneFrequency, 1, 1);
-    g->addWidget(UpDownToneFrequency, 1, 2);
-    g->addWidget(PanelSubAudible, 1, 3);
+    g->addWidget(LabelToneFrequency, 2, 0);
+    g->addWidget(EditToneFrequency, 2, 1);
+    g->addWidget(UpDownToneFrequency, 2, 2);
+    g->addWidget(PanelSubAudible, 2, 3);
 
     LabelJitter = label("LabelJitter", "Filter BW (Hz)");
     SpinEditJitter = spin("SpinEditJitter", 5, 105, 10, 25);
@@ -297,13 +312,13 @@ void TForm1::buildToneControls()
     EditSNRatio = edit("EditSNRatio", "12");
     UpDownSNRatio = upDown("UpDownSNRatio", 1, 24, 1, 12, EditSNRatio);
     SpinEditCorrection = spin("SpinEditCorrection", -100, 100, 1, 0);
-    g->addWidget(LabelJitter, 2, 0);
-    g->addWidget(SpinEditJitter, 2, 1);
-    g->addWidget(LabelSNRatio, 3, 0);
-    g->addWidget(EditSNRatio, 3, 1);
-    g->addWidget(UpDownSNRatio, 3, 2);
-    g->addWidget(new QLabel(QStringLiteral("Calibration (1/1000)")), 4, 0);
-    g->addWidget(SpinEditCorrection, 4, 1);
+    g->addWidget(LabelJitter, 3, 0);
+    g->addWidget(SpinEditJitter, 3, 1);
+    g->addWidget(LabelSNRatio, 4, 0);
+    g->addWidget(EditSNRatio, 4, 1);
+    g->addWidget(UpDownSNRatio, 4, 2);
+    g->addWidget(new QLabel(QStringLiteral("Calibration (1/1000)")), 5, 0);
+    g->addWidget(SpinEditCorrection, 5, 1);
 
     LabelMinTone = label("LabelMinTone", "Minimum length (s)");
     EditMinTone = edit("EditMinTone", "0");
@@ -313,12 +328,12 @@ void TForm1::buildToneControls()
     UpDownMaxTone = upDown("UpDownMaxTone", 5, 100, 1, 100, nullptr);
     for (auto* e : {EditMinTone, EditMaxTone})
         e->setReadOnly(true);
-    g->addWidget(LabelMinTone, 5, 0);
-    g->addWidget(EditMinTone, 5, 1);
-    g->addWidget(UpDownMinTone, 5, 2);
-    g->addWidget(LabelMaxTone, 6, 0);
-    g->addWidget(EditMaxTone, 6, 1);
-    g->addWidget(UpDownMaxTone, 6, 2);
+    g->addWidget(LabelMinTone, 6, 0);
+    g->addWidget(EditMinTone, 6, 1);
+    g->addWidget(UpDownMinTone, 6, 2);
+    g->addWidget(LabelMaxTone, 7, 0);
+    g->addWidget(EditMaxTone, 7, 1);
+    g->addWidget(UpDownMaxTone, 7, 2);
 
     LabelDTMFJitter = label("LabelDTMFJitter", "DTMF filter BW (Hz)");
     SpinEditJitterDTMF = spin("SpinEditJitterDTMF", 5, 105, 10, 25);
@@ -326,16 +341,14 @@ void TForm1::buildToneControls()
     EditDTMFSNRatio = edit("EditDTMFSNRatio", "12");
     UpDownDTMFSNRatio = upDown("UpDownDTMFSNRatio", 1, 24, 1, 12, EditDTMFSNRatio);
     SpinEditDTMFCorrection = spin("SpinEditDTMFCorrection", -100, 100, 1, 0);
-    g->addWidget(LabelDTMFJitter, 7, 0);
-    g->addWidget(SpinEditJitterDTMF, 7, 1);
-    g->addWidget(LabelDTMFSNRatio, 8, 0);
-    g->addWidget(EditDTMFSNRatio, 8, 1);
-    g->addWidget(UpDownDTMFSNRatio, 8, 2);
-    g->addWidget(new QLabel(QStringLiteral("DTMF calibration (1/1000)")), 9, 0);
-    g->addWidget(SpinEditDTMFCorrection, 9, 1);
+    g->addWidget(LabelDTMFJitter, 8, 0);
+    g->addWidget(SpinEditJitterDTMF, 8, 1);
+    g->addWidget(LabelDTMFSNRatio, 9, 0);
+    g->addWidget(EditDTMFSNRatio, 9, 1);
+    g->addWidget(UpDownDTMFSNRatio, 9, 2);
+    g->addWidget(new QLabel(QStringLiteral("DTMF calibration (1/1000)")), 10, 0);
+    g->addWidget(SpinEditDTMFCorrection, 10, 1);
 
-    BitBtnOKTone = named(new QPushButton(QStringLiteral("OK")), "BitBtnOKTone");
-    g->addWidget(BitBtnOKTone, 10, 3);
     AddConfigPanel(PanelTone);
 
     // State labels and the DTMF boxes sit on the main page until the frame places them.
@@ -354,6 +367,7 @@ void TForm1::buildToneControls()
     connect(MenuTone, &QAction::triggered, this, [this] { MenuToneClick(); });
     connect(EditToneFrequency, &QLineEdit::textChanged, this, [this] { EditToneFrequencyChange(); });
     connect(BitBtnOKTone, &QPushButton::clicked, this, [this] { BitBtnOKToneClick(); });
+    connect(ButtonHelpTone, &QPushButton::clicked, this, [this] { ButtonHelpToneClick(); });
     connect(UpDownMinTone, &UpDown::positionChanged, this, [this] { UpDownMinToneClick(); });
     connect(UpDownMaxTone, &UpDown::positionChanged, this, [this] { UpDownMaxToneClick(); });
     connect(SpinEditCorrection, &QSpinBox::valueChanged, this, [this] { SpinEditCorrectionChange(); });

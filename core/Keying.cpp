@@ -3,6 +3,8 @@
 #include "ui/TForm1.h"
 
 #include <QButtonGroup>
+#include <array>
+#include <utility>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -420,9 +422,17 @@ void TForm1::buildKeyingControls()
     ListBoxPort->setMaximumHeight(110);
     cl->addWidget(ListBoxPort);
 
-    // The PTT choices
-    auto* ptt = new QGroupBox(QStringLiteral("PTT"));
-    auto* pg = new QGridLayout(ptt);
+    // The PTT choices: the serial lines, then the server's and the parallel port's channels.
+    auto* ptt = new QWidget;
+    auto* pv = new QVBoxLayout(ptt);
+    pv->setContentsMargins(0, 0, 0, 0);
+    pv->setSpacing(4);
+    StaticTextPTT = named(new QLabel(QStringLiteral("Choose the PTT commands")), "StaticTextPTT");
+    pv->addWidget(StaticTextPTT);
+    auto* serial = new QGroupBox(QStringLiteral("PTT COM"));
+    auto* pg = new QGridLayout(serial);
+    pg->setContentsMargins(6, 2, 6, 2);
+    pg->setVerticalSpacing(2);
     RadioButtonDTRRTS = named(new QRadioButton(QStringLiteral("PTT = DTR+RTS")), "RadioButtonDTRRTS");
     RadioButtonDTR = named(new QRadioButton(QStringLiteral("PTT = DTR")), "RadioButtonDTR");
     RadioButtonRTS = named(new QRadioButton(QStringLiteral("PTT = RTS")), "RadioButtonRTS");
@@ -432,22 +442,31 @@ void TForm1::buildKeyingControls()
         pttGroup->addButton(b);
     CheckBoxDTRactiveLow = named(new QCheckBox(QStringLiteral("DTR active if low")), "CheckBoxDTRactiveLow");
     CheckBoxRTSactiveLow = named(new QCheckBox(QStringLiteral("RTS active if low")), "CheckBoxRTSactiveLow");
-    CheckBoxPTTSleft = named(new QCheckBox(QStringLiteral("Server left")), "CheckBoxPTTSleft");
-    CheckBoxPTTSright = named(new QCheckBox(QStringLiteral("Server right")), "CheckBoxPTTSright");
-    CheckBoxPTTLPTleft = named(new QCheckBox(QStringLiteral("LPT left")), "CheckBoxPTTLPTleft");
-    CheckBoxPTTLPTright = named(new QCheckBox(QStringLiteral("LPT right")), "CheckBoxPTTLPTright");
-    // The line choice in a column; each path's left and right boxes on a row under its name.
+    CheckBoxPTTSleft = named(new QCheckBox(QStringLiteral("Left channel")), "CheckBoxPTTSleft");
+    CheckBoxPTTSright = named(new QCheckBox(QStringLiteral("Right channel")), "CheckBoxPTTSright");
+    CheckBoxPTTLPTleft = named(new QCheckBox(QStringLiteral("Left channel")), "CheckBoxPTTLPTleft");
+    CheckBoxPTTLPTright = named(new QCheckBox(QStringLiteral("Right channel")), "CheckBoxPTTLPTright");
     pg->addWidget(RadioButtonDTRRTS, 0, 0);
     pg->addWidget(RadioButtonDTR, 1, 0);
     pg->addWidget(RadioButtonRTS, 2, 0);
     pg->addWidget(CheckBoxDTRactiveLow, 0, 1);
     pg->addWidget(CheckBoxRTSactiveLow, 1, 1);
-    pg->addWidget(new QLabel(QStringLiteral("TCP/IP")), 3, 0);
-    pg->addWidget(CheckBoxPTTSleft, 4, 0);
-    pg->addWidget(CheckBoxPTTSright, 4, 1);
-    pg->addWidget(new QLabel(QStringLiteral("LPT")), 5, 0);
-    pg->addWidget(CheckBoxPTTLPTleft, 6, 0);
-    pg->addWidget(CheckBoxPTTLPTright, 6, 1);
+    pv->addWidget(serial);
+    auto* channels = new QHBoxLayout;
+    GroupBoxPTTserveur = named(new QGroupBox(QStringLiteral("PTT TCPIP server")), "GroupBoxPTTserveur");
+    GroupBoxPTTLPT = named(new QGroupBox(QStringLiteral("PTT LPT port")), "GroupBoxPTTLPT");
+    const std::pair<QGroupBox*, std::array<QCheckBox*, 2>> paths[] = {
+        {GroupBoxPTTserveur, {CheckBoxPTTSleft, CheckBoxPTTSright}},
+        {GroupBoxPTTLPT, {CheckBoxPTTLPTleft, CheckBoxPTTLPTright}}};
+    for (const auto& [box, sides] : paths) {
+        auto* bl = new QVBoxLayout(box);
+        bl->setContentsMargins(6, 2, 6, 2);
+        bl->setSpacing(2);
+        for (QCheckBox* c : sides)
+            bl->addWidget(c);
+        channels->addWidget(box);
+    }
+    pv->addLayout(channels);
 
     // Status labels
     auto* row = new QHBoxLayout;

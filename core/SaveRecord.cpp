@@ -24,22 +24,31 @@ void TForm1::buildSaveControls()
     ComboBoxFrequence->addItems({QStringLiteral("11025"), QStringLiteral("22050"), QStringLiteral("44100")});
     ComboBoxFrequence->setCurrentIndex(2);
     GroupBoxTextRecord = named(new QGroupBox(QStringLiteral("Format")), "GroupBoxTextRecord");
-    auto* formats = new QVBoxLayout(GroupBoxTextRecord);
+    auto* formats = new QGridLayout(GroupBoxTextRecord);
+    formats->setContentsMargins(6, 2, 6, 2);
     RadioButtonMono8L = named(new QRadioButton(QStringLiteral("Mono 8 bits L")), "RadioButtonMono8L");
     RadioButtonMono8R = named(new QRadioButton(QStringLiteral("Mono 8 bits R")), "RadioButtonMono8R");
     RadioButtonStereo8 = named(new QRadioButton(QStringLiteral("Stereo 8 bits")), "RadioButtonStereo8");
     RadioButtonStereo8->setChecked(true);
-    for (auto* r : {RadioButtonMono8L, RadioButtonMono8R, RadioButtonStereo8})
-        formats->addWidget(r);
+    formats->addWidget(RadioButtonMono8L, 0, 0);
+    formats->addWidget(RadioButtonMono8R, 0, 1);
+    formats->addWidget(RadioButtonStereo8, 1, 0);
     BitBtnYesRecord = named(new QPushButton(QStringLiteral("&YES")), "BitBtnYesRecord");
     BitBtnNoRecord = named(new QPushButton(QStringLiteral("&NO")), "BitBtnNoRecord");
-    grid->addWidget(new QLabel(QStringLiteral("File size :")), 0, 0);
-    grid->addWidget(LabelValeurTailleFichier, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Sample rate (Hz)")), 1, 0);
-    grid->addWidget(ComboBoxFrequence, 1, 1);
-    grid->addWidget(GroupBoxTextRecord, 2, 0, 1, 2);
-    grid->addWidget(BitBtnYesRecord, 3, 0);
-    grid->addWidget(BitBtnNoRecord, 3, 1);
+    LabelTextRecord = named(new QLabel(QStringLiteral("SAVE RECORD AS WAVE FILE")), "LabelTextRecord");
+    LabelTextRecord->setAlignment(Qt::AlignCenter);
+    LabelTailleFichier = named(new QLabel(QStringLiteral("File size :")), "LabelTailleFichier");
+    LabelSamplingFrequency = named(new QLabel(QStringLiteral("Sampling frequency :")), "LabelSamplingFrequency");
+    LabelTextRecordContinue = named(new QLabel(QStringLiteral("Do you want to continue ?")), "LabelTextRecordContinue");
+    grid->addWidget(LabelTextRecord, 0, 0, 1, 2);
+    grid->addWidget(LabelTailleFichier, 1, 0);
+    grid->addWidget(LabelValeurTailleFichier, 1, 1);
+    grid->addWidget(LabelSamplingFrequency, 2, 0);
+    grid->addWidget(ComboBoxFrequence, 2, 1);
+    grid->addWidget(GroupBoxTextRecord, 3, 0, 1, 2);
+    grid->addWidget(LabelTextRecordContinue, 4, 0, 1, 2);
+    grid->addWidget(BitBtnYesRecord, 5, 0);
+    grid->addWidget(BitBtnNoRecord, 5, 1);
     AddConfigPanel(PanelSaveRecord);
 
     // ---- connections

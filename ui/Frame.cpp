@@ -697,6 +697,17 @@ void TForm1::applyLanguage(Language lang)
         if (auto* b = top->findChild<QWidget*>(QStringLiteral("BitBtnServer")))
             b->setToolTip(text("BitBtnServer.Hint"));
     }
+    // 8 and 9. The server's texts, and its status line in the new language.
+    if (FormTCPIP) {
+        FormTCPIP->TextRunningNotConnected = text("ServerRunningNotConnected");
+        FormTCPIP->TextRunningConnected = text("ServerRunningConnected");
+        FormTCPIP->TextStopped = text("ServerStopped");
+        FormTCPIP->TextStopQuestion = text("StopServerQuestion");
+        if (FormTCPIP->ServerRunning)
+            FormTCPIP->ShowRunning(TcpClientConnected);
+        else
+            FormTCPIP->ShowStopped();
+    }
 
     // 10. The warning window.
     if (FormWarning) {

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "ui/TForm1.h"
 
@@ -30,7 +31,22 @@ void TForm1::buildLptControls()
     PanelTitreLPT->setAutoFillBackground(true);
     top->addWidget(PanelTitreLPT);
 
-    // Control pins, one row each so that the panel fits its area
+    // Control pins, one row each so that the panel fits its area, under their column titles
+    auto* heads = new QHBoxLayout;
+    heads->setContentsMargins(5, 0, 0, 0);
+    const std::pair<QLabel**, std::pair<const char*, const char*>> headTexts[] = {
+        {&Label3, {"Label3", "Name"}}, {&Label5, {"Label5", "Pulse ms"}},
+        {&Label7, {"Label7", "Test"}}, {&Label9, {"Label9", "Polarity"}}};
+    // The widths of the fields beneath; the last title takes what is left.
+    const int headWidths[] = {80, 64, 80, 0};
+    for (int i = 0; i < 4; ++i) {
+        *headTexts[i].first = named(new QLabel(QString::fromLatin1(headTexts[i].second.second)), headTexts[i].second.first);
+        if (headWidths[i] > 0)
+            (*headTexts[i].first)->setFixedWidth(headWidths[i]);
+        heads->addWidget(*headTexts[i].first);
+    }
+    heads->addStretch();
+    top->addLayout(heads);
     auto* pins = new QGridLayout;
     struct PinControls {
         const char *group, *edit, *editText, *spin, *button, *combo;
@@ -105,6 +121,7 @@ void TForm1::buildLptControls()
     // Data bus
     auto* bus = new QGroupBox(QStringLiteral("Data bus"));
     auto* bl = new QGridLayout(bus);
+    bl->setHorizontalSpacing(2);
     const char* bitNames[8] = {"SpeedButtonBit0", "SpeedButtonBit1", "SpeedButtonbit2", "SpeedButtonBit3",
                                "SpeedButtonBit4", "SpeedButtonBit5", "SpeedButtonbit6", "SpeedButtonBit7"};
     QToolButton** bits[8] = {&SpeedButtonBit0, &SpeedButtonBit1, &SpeedButtonbit2, &SpeedButtonBit3,
@@ -124,9 +141,9 @@ void TForm1::buildLptControls()
     LabelBitUp = named(new QLabel(QStringLiteral("up = 0")), "LabelBitUp");
     LabelBitDown = named(new QLabel(QStringLiteral("down = 1")), "LabelBitDown");
     LabelLPTD0D1 = named(new QLabel(QStringLiteral("D0 = PTT left, D1 = PTT right")), "LabelLPTD0D1");
-    bl->addWidget(LabelBitUp, 1, 0, 1, 2);
-    bl->addWidget(LabelBitDown, 1, 2, 1, 2);
-    bl->addWidget(LabelLPTD0D1, 1, 4, 1, 4);
+    bl->addWidget(LabelBitUp, 1, 0, 1, 3);
+    bl->addWidget(LabelBitDown, 1, 3, 1, 3);
+    bl->addWidget(LabelLPTD0D1, 2, 0, 1, 8);
 
     // Status inputs
     GroupBoxLPTState = named(new QGroupBox(QStringLiteral("Status")), "GroupBoxLPTState");
@@ -142,6 +159,7 @@ void TForm1::buildLptControls()
     StaticText1 = named(new QLabel(QStringLiteral("green = low state red = high state")), "StaticText1");
     BitBtnActualize = named(new QPushButton(QStringLiteral("Actualize")), "BitBtnActualize");
     connect(BitBtnActualize, &QPushButton::clicked, this, [this] { BitBtnActualizeClick(); });
+    StaticText1->setWordWrap(true);
     sl->addWidget(StaticText1, 0, 1);
     sl->addWidget(BitBtnActualize, 1, 1);
 

@@ -5,6 +5,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,11 +71,17 @@ void TForm1::placeConcernControls()
     PanelPorts->setObjectName(QStringLiteral("PanelPorts"));
     PanelPorts->setFrameShape(QFrame::StyledPanel);
     auto* pl = new QVBoxLayout(PanelPorts);
-    if (QWidget* ptt = RadioButtonDTRRTS->parentWidget())
+    pl->setSpacing(4);
+    // The title and the close button share the top row, so the choices fit beneath.
+    auto* title = new QHBoxLayout;
+    PanelTitrePorts = named(new QLabel(QStringLiteral("PTT CONFIGURATION")), "PanelTitrePorts");
+    PanelTitrePorts->setAlignment(Qt::AlignCenter);
+    BitBtnClosePort = named(new QPushButton(QStringLiteral("OK")), "BitBtnClosePort");
+    title->addWidget(PanelTitrePorts, 1);
+    title->addWidget(BitBtnClosePort);
+    pl->addLayout(title);
+    if (QWidget* ptt = StaticTextPTT->parentWidget())
         pl->addWidget(ptt);
-    BitBtnClosePort = new QPushButton(QStringLiteral("OK"));
-    BitBtnClosePort->setObjectName(QStringLiteral("BitBtnClosePort"));
-    pl->addWidget(BitBtnClosePort, 0, Qt::AlignRight);
     AddConfigPanel(PanelPorts);
     connect(MenuPort, &QAction::triggered, this, [this] { MenuPortClick(); });
     connect(BitBtnClosePort, &QPushButton::clicked, this, [this] { BitBtnClosePortClick(); });

@@ -194,23 +194,9 @@ void TForm1::buildStartupControls()
     MemoLog->setPlainText(QStringLiteral("Log"));
     MemoLog->hide();
 
-    QMenu* file = findChild<QMenu*>(QStringLiteral("MenuFichier"));
-    if (!file) {
-        file = menuBar()->addMenu(QStringLiteral("&File"));
-        file->setObjectName(QStringLiteral("MenuFichier"));
-    }
-    auto item = [this, file](const char* name, const char* caption, Qt::Key key) {
-        auto* a = findChild<QAction*>(QString::fromLatin1(name));
-        if (!a) {
-            a = file->addAction(QString::fromLatin1(caption));
-            a->setObjectName(QString::fromLatin1(name));
-            a->setShortcut(QKeySequence(key));
-        }
-        return a;
-    };
-    connect(item("MenuSaveConfiguration", "Save configuration", Qt::Key_F5), &QAction::triggered, this,
-            [this] { MenuSaveConfigurationClick(); });
-    connect(item("MenuQuitter", "&Quit", Qt::Key_F4), &QAction::triggered, this, [this] { MenuQuitterClick(); });
+    // The frame's items; their shortcuts go through the frame's dispatcher.
+    connect(MenuSaveConfiguration, &QAction::triggered, this, [this] { MenuSaveConfigurationClick(); });
+    connect(MenuQuitter, &QAction::triggered, this, [this] { MenuQuitterClick(); });
     // Positions are those of the window's inside: they read back the same whatever frame the
     // platform adds, and whenever it adds it.
     setGeometry(QRect(QPoint(14, 12), size()));

@@ -413,7 +413,8 @@ void TForm1::buildStationControls()
     ButtonParcourirBaliseBis = button("ButtonParcourirBaliseBis");
     BitBtnTestBaliseBis = button("BitBtnTestBaliseBis", "TEST");
     LabelPlageHoraire = label("LabelPlageHoraire");
-    LabelPlageHoraire->setWordWrap(false);
+    // Wraps rather than widening the panel past its area in the longer language.
+    LabelPlageHoraire->setWordWrap(true);
     SpinEditDebutBaliseBis = spin("SpinEditDebutBaliseBis", 0, 24, 0);
     SpinEditFinBaliseBis = spin("SpinEditFinBaliseBis", 0, 24, 0);
     CheckBoxBaliseRelais = check("CheckBoxBaliseRelais");
@@ -422,7 +423,7 @@ void TForm1::buildStationControls()
     CheckBoxInactivityStop = check("CheckBoxInactivityStop");
     SpinEditInactivityStop = spin("SpinEditInactivityStop", 5, 60, 15);
     LabelInactivityStop = label("LabelInactivityStop");
-    LabelInactivityStop->setWordWrap(false);
+    LabelInactivityStop->setWordWrap(true);
     for (QWidget* w : std::initializer_list<QWidget*>{CheckBoxBaliseRelais, CheckBoxBaliseCanal, CheckBoxBaliseRepeteur,
                                                       CheckBoxInactivityStop})
         w->setEnabled(false);
@@ -450,7 +451,7 @@ void TForm1::buildStationControls()
     CheckBoxBalise2 = check("CheckBoxBalise2");
     CheckBoxBalise2->setEnabled(false);
     Label14 = label("Label14");
-    Label14->setWordWrap(false);
+    Label14->setWordWrap(true);
     SpinEditRecurrenceBalise2 = spin("SpinEditRecurrenceBalise2", 0, 6, 0);
     SpinEditRecurrenceBalise2->setEnabled(false);
     LabelRecurrenceB2 = label("LabelRecurrenceB2");

@@ -216,15 +216,18 @@ void TForm1::buildControls()
     ComboBoxChoixOut = named(new QComboBox, "ComboBoxChoixOut");
     BitBtnOKCarteSon = named(new QPushButton(QStringLiteral("OK")), "BitBtnOKCarteSon");
     connect(BitBtnOKCarteSon, &QPushButton::clicked, this, [this] { BitBtnOKCarteSonClick(); });
-    sc->addWidget(RadioButtonCarteWin, 0, 0, 1, 2);
-    sc->addWidget(RadioButtonCarteMoi, 1, 0, 1, 2);
-    sc->addWidget(named(new QLabel(UiText(Language::French, "LabelsonIn")), "LabelsonIn"), 2, 0);
-    sc->addWidget(ComboBoxChoixIn, 2, 1);
-    sc->addWidget(named(new QLabel(UiText(Language::French, "LabelSonOut")), "LabelSonOut"), 3, 0);
-    sc->addWidget(ComboBoxChoixOut, 3, 1);
-    sc->addWidget(BitBtnOKCarteSon, 4, 1);
+    StaticTextCarteSon = named(new QLabel(UiText(Language::French, "StaticTextCarteSon")), "StaticTextCarteSon");
+    StaticTextCarteSon->setAlignment(Qt::AlignCenter);
+    sc->addWidget(StaticTextCarteSon, 0, 0, 1, 2);
+    sc->addWidget(RadioButtonCarteWin, 1, 0, 1, 2);
+    sc->addWidget(RadioButtonCarteMoi, 2, 0, 1, 2);
+    sc->addWidget(named(new QLabel(UiText(Language::French, "LabelsonIn")), "LabelsonIn"), 3, 0);
+    sc->addWidget(ComboBoxChoixIn, 3, 1);
+    sc->addWidget(named(new QLabel(UiText(Language::French, "LabelSonOut")), "LabelSonOut"), 4, 0);
+    sc->addWidget(ComboBoxChoixOut, 4, 1);
+    sc->addWidget(BitBtnOKCarteSon, 5, 1);
     sc->setColumnStretch(1, 1);
-    sc->setRowStretch(5, 1);
+    sc->setRowStretch(6, 1);
     PanelCom = named(new QFrame, "PanelCom");
     PanelLPT = named(new QFrame, "PanelLPT");
     for (auto* p : {PanelCarteSon, PanelCom, PanelLPT})

@@ -227,6 +227,7 @@ public:
 
     // Sound-card panel
     QFrame* PanelCarteSon = nullptr;
+    QLabel* StaticTextCarteSon = nullptr;
     QFrame* PanelCom = nullptr;
     QFrame* PanelLPT = nullptr;
     QComboBox* ComboBoxChoixIn = nullptr;
@@ -322,6 +323,7 @@ public:
 
     QFrame* PanelTone = nullptr;
     QLabel* PanelToneTitre = nullptr;
+    QPushButton* ButtonHelpTone = nullptr;
     QLabel* LabelToneFrequency = nullptr;
     QLineEdit* EditToneFrequency = nullptr;
     UpDown* UpDownToneFrequency = nullptr;
@@ -559,6 +561,9 @@ public:
     QCheckBox* CheckBoxPTTSright = nullptr;
     QCheckBox* CheckBoxPTTLPTleft = nullptr;
     QCheckBox* CheckBoxPTTLPTright = nullptr;
+    QLabel* StaticTextPTT = nullptr;
+    class QGroupBox* GroupBoxPTTserveur = nullptr;
+    class QGroupBox* GroupBoxPTTLPT = nullptr;
     void buildKeyingControls();
 
     // ---------------------------------------------------------------- saving a recording
@@ -586,6 +591,10 @@ public:
     QRadioButton* RadioButtonStereo8 = nullptr;
     QPushButton* BitBtnYesRecord = nullptr;
     QPushButton* BitBtnNoRecord = nullptr;
+    QLabel* LabelTextRecord = nullptr;
+    QLabel* LabelTailleFichier = nullptr;
+    QLabel* LabelSamplingFrequency = nullptr;
+    QLabel* LabelTextRecordContinue = nullptr;
 
     // ---------------------------------------------------------------- parallel port
     std::array<lpt::PortEntry, 3> LptPortTable;   // LPT1..LPT3
@@ -636,6 +645,11 @@ public:
     QToolButton* SpeedButtonbit6 = nullptr;
     QToolButton* SpeedButtonBit7 = nullptr;
     QLabel* LabelBitUp = nullptr;
+    // Column titles over the control pins' rows.
+    QLabel* Label3 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label9 = nullptr;
     QLabel* LabelBitDown = nullptr;
     QLabel* LabelLPTD0D1 = nullptr;
     QGroupBox* GroupBoxLPTState = nullptr;
@@ -901,6 +915,7 @@ public:
     // Puts the controls the units built into the frame's groups.
     void placeConcernControls();
     QFrame* PanelPorts = nullptr;
+    QLabel* PanelTitrePorts = nullptr;
     QPushButton* BitBtnClosePort = nullptr;
     void MenuPortClick();
     void BitBtnClosePortClick();

@@ -1,16 +1,21 @@
 // The window frame: language tables, the language switch, shortcut dispatch, help and about box.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "automation/TFormTCPIP.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "ui/FormInfo.h"
@@ -186,6 +191,58 @@ TEST_F(FrameTest, SwitchKeepsWhatTheWindowShows)
     EXPECT_EQ(form.ComboBoxActionsDTMF->itemText(2), QStringLiteral("02= Enable the repeater (=Auto mode)"));
 }
 
+// A caption the switch sets reaches its control only when the control carries the id as its name.
+TEST_F(FrameTest, EveryCaptionOfTheTablesNamesAControlOfTheWindow)
+{
+    // Texts kept for the handlers that show them, not captions.
+    const std::set<std::string> kept = {
+        "ActiveLowWarning", "AddBuffer1", "AddBuffer2", "AddBuffer3", "AddBufferX", "AutoOffHint", "AutoOnHint",
+        "CannotCreateIni", "CannotOpenSoundCard", "ComPortError", "CompanionsNotFound", "DtmfCodeExists",
+        "DtmfCodeHasPrefix", "DtmfCodeIsPrefix", "FileError", "Header1Preparation", "Header2Preparation",
+        "Header3Preparation", "HeaderOutPreparation", "InputOutputError", "InternetFailure", "LptDriverMissingText",
+        "LptListHeader", "LptListTitle", "LptNotDetectedText", "LptTitleWord", "MessageTitlePrefix", "NewerVersion",
+        "NotEnoughMemory", "NotMonoOrStereoFormat", "NotPcmFormat", "NothingToPlay", "NothingToSave",
+        "PcmFormatError", "QuitAutoBeforeSaving", "ReturnToManual", "ServerRunningConnected",
+        "ServerRunningNotConnected", "ServerStopped", "SoundDataError", "StartReading", "StopServerQuestion",
+        "StopToPlay", "StopToSave", "UpToDate", "WaveOutWrite", "WritingError"};
+    std::size_t n = 0;
+    const UiTextEntry* t = UiTextTable(Language::English, &n);
+    for (std::size_t i = 0; i < n; ++i) {
+        QString id = QString::fromLatin1(t[i].id);
+        if (id.endsWith(QLatin1String(".Hint")))
+            id.chop(5);
+        else if (id.contains(QLatin1Char('.')))
+            continue;
+        if (kept.count(id.toStdString()) || id.startsWith(QLatin1String("DtmfAction")) ||
+            (id.startsWith(QLatin1String("State")) && id.mid(5).toInt() > 0))
+            continue;
+        bool inWindow = false;
+        for (QObject* c : form.findChildren<QObject*>(id)) {
+            auto* w = qobject_cast<QWidget*>(c);
+            inWindow = inWindow || !w || qobject_cast<QMenu*>(w) || w->window() == &form;
+        }
+        EXPECT_TRUE(inWindow) << t[i].id;
+    }
+}
+
+// The panel area scrolls down but not sideways: a panel wider than the area loses its right edge.
+TEST_F(FrameTest, EveryPanelFitsTheWidthOfItsAreaInBothLanguages)
+{
+    form.resize(620, 500);
+    form.show();
+    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("ScrollConfig"));
+    ASSERT_NE(scroll, nullptr);
+    for (Language lang : {Language::English, Language::French}) {
+        lang == Language::French ? form.MenuFrancaisClick() : form.MenuEnglishClick();
+        for (QWidget* p : form.ConfigPanels) {
+            form.ShowConfigPanel(p);
+            QApplication::processEvents();
+            EXPECT_LE(p->minimumSizeHint().width(), scroll->viewport()->width())
+                << p->objectName().toStdString() << (lang == Language::French ? " fr" : " en");
+        }
+    }
+}
+
 TEST_F(FrameTest, SwitchAlsoReachesTheLineServerWindow)
 {
     QWidget server;
@@ -198,6 +255,23 @@ TEST_F(FrameTest, SwitchAlsoReachesTheLineServerWindow)
     EXPECT_EQ(box->title(), QStringLiteral("Serveur TCPIP"));
     form.MenuEnglishClick();
     EXPECT_EQ(box->title(), QStringLiteral("TCPIP Server"));
+
+    // The server's own window: its status line follows the language, running or stopped.
+    form.CreateFormTCPIP();
+    TFormTCPIP& w = *form.FormTCPIP;
+    form.MenuFrancaisClick();
+    EXPECT_EQ(w.StatusServer->text(), QString::fromUtf8("Serveur arrèté"));
+    EXPECT_EQ(w.LabelHintServer->text(),
+              QString::fromUtf8("Cocher ou décocher une IP puis OK pour démarrer ou arrèter le serveur"));
+    w.ServerRunning = true;
+    form.TcpClientConnected = true;
+    form.MenuEnglishClick();
+    EXPECT_EQ(w.StatusServer->text(), QStringLiteral("Server ") + w.ServedAddress() + QStringLiteral(" running and connected"));
+    form.TcpClientConnected = false;
+    form.MenuFrancaisClick();
+    EXPECT_EQ(w.StatusServer->text(), QStringLiteral("Server ") + w.ServedAddress() + QString::fromUtf8(" actif non connecté"));
+    EXPECT_EQ(w.TextStopQuestion, UiText(Language::French, "StopServerQuestion"));
+    w.ServerRunning = false;
 }
 
 TEST_F(FrameTest, AShortcutReachesOnlyTheFirstItemInMenuOrder)
@@ -272,7 +346,9 @@ TEST_F(FrameTest, HelpOpensTheFileOfTheInterfaceLanguage)
     form.ButtonHelpBalise->click();
     QTest::keyClick(&form, Qt::Key_F11);
     form.ButtonHelpIdent->click();
-    ASSERT_EQ(shell->opened.size(), 3);
+    form.ButtonHelpTone->click();
+    ASSERT_EQ(shell->opened.size(), 4);
+    EXPECT_TRUE(shell->opened[3].endsWith(QStringLiteral("/unifreq_en.chm")));
     EXPECT_TRUE(shell->opened[0].endsWith(QStringLiteral("/unifreq_en.chm")));
     EXPECT_TRUE(shell->opened[1].endsWith(QStringLiteral("/unifreq_fr.chm")));
     EXPECT_TRUE(shell->opened[2].endsWith(QStringLiteral("/unifreq_en.chm")));
@@ -292,6 +368,26 @@ TEST_F(FrameTest, AboutBoxShowsTheVersionAndMirrorsTheVersionCheckOption)
     EXPECT_FALSE(form.MenuInfoVersion->isChecked());
     form.FormInfo->BitBtn1->click();
     EXPECT_TRUE(form.FormInfo->isHidden());
+}
+
+TEST_F(FrameTest, ControlsSitInTheirPanels)
+{
+    const std::pair<QWidget*, std::vector<QWidget*>> panels[] = {
+        {form.PanelTone, {form.CheckBoxTone, form.ButtonHelpTone, form.BitBtnOKTone}},
+        {form.PanelPorts, {form.PanelTitrePorts, form.StaticTextPTT, form.GroupBoxPTTserveur, form.GroupBoxPTTLPT,
+                           form.CheckBoxPTTSleft, form.CheckBoxPTTLPTright, form.BitBtnClosePort}},
+        {form.GroupBoxPTTserveur, {form.CheckBoxPTTSleft, form.CheckBoxPTTSright}},
+        {form.GroupBoxPTTLPT, {form.CheckBoxPTTLPTleft, form.CheckBoxPTTLPTright}},
+        {form.PanelCarteSon, {form.StaticTextCarteSon}},
+        {form.PanelSaveRecord, {form.LabelTextRecord, form.LabelTailleFichier, form.LabelSamplingFrequency,
+                                form.LabelTextRecordContinue}},
+        {form.PanelLPT, {form.Label3, form.Label5, form.Label7, form.Label9}},
+    };
+    for (const auto& [panel, controls] : panels)
+        for (QWidget* c : controls) {
+            ASSERT_NE(c, nullptr) << panel->objectName().toStdString();
+            EXPECT_TRUE(panel->isAncestorOf(c)) << c->objectName().toStdString();
+        }
 }
 
 TEST_F(FrameTest, PanelsShareOnePlace)
