@@ -257,7 +257,6 @@ TEST_F(FrameTest, SwitchAlsoReachesTheLineServerWindow)
     EXPECT_EQ(box->title(), QStringLiteral("TCPIP Server"));
 
     // The server's own window: its status line follows the language, running or stopped.
-    form.CreateFormTCPIP();
     TFormTCPIP& w = *form.FormTCPIP;
     form.MenuFrancaisClick();
     EXPECT_EQ(w.StatusServer->text(), QString::fromUtf8("Serveur arrèté"));
