@@ -1,6 +1,8 @@
 // Repeater state, AUTO, the operating modes, the lockout and saving a recording.
 #include "tests/core/OverFixture.h"
 
+#include <cerrno>
+
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -160,6 +162,7 @@ TEST_F(OverFixture, TimeOutInRepeaterModeLocksOutWhileTheChannelStaysBusy)
 
 TEST_F(OverFixture, LockoutOfZeroMinutesLastsOneSecond)
 {
+    EXPECT_EQ(form->TimerWaitOut.interval(), 1000) << "the design 0, never changed, also gives 1 s";
     form->SpinEditWaitOut->setValue(3);
     EXPECT_EQ(form->TimerWaitOut.interval(), 180000);
     form->SpinEditWaitOut->setValue(0);
@@ -399,4 +402,38 @@ TEST_F(OverFixture, AChangeOfSoundCardStopsCaptureWithoutTheEndOfOverStep)
     EXPECT_FALSE(form->FilePlaying);
     EXPECT_EQ(form->AudioMode, AudioCapturing);
     EXPECT_FALSE(form->ShuttingDown);
+}
+
+TEST_F(OverFixture, SaveErrorsShowTheirCodeAndWriteNothing)
+{
+    form->RecordingLength = form->ReplayLength = kBytesPerSecond;
+    form->ButtonStopRecordClick();
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain.wav"));
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    struct Case {
+        QString path;
+        QString shown;
+    };
+    const Case cases[] = {
+        // The probe fails for a reason other than a missing file.
+        {plain + QStringLiteral("/take.wav"), QStringLiteral("Err %1 :  File Error ").arg(ENOTDIR)},
+        // Missing is fine for the probe; the write then fails.
+        {dir.filePath(QStringLiteral("no/take.wav")), QStringLiteral("Err %1 :  Writing Erreur ").arg(ENOENT)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        form->MenuSaveRecordClick();
+        ASSERT_FALSE(form->PanelSaveRecord->isHidden());
+        dialogs->fileNames.push_back(c.path);
+        form->BitBtnYesRecord->click();
+        EXPECT_EQ(form->PanelLastError->text(), c.shown);
+        EXPECT_TRUE(form->PanelSaveRecord->isHidden());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("plain.wav")});
 }
