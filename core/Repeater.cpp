@@ -61,6 +61,7 @@ void TForm1::buildRepeaterControls()
     LabelMode_Unifreq_Duplex = named(new QLabel(QStringLiteral("MODE=UNIFREQ")), "LabelMode_Unifreq_Duplex");
     LabelTXmaxi = named(new QLabel(QStringLiteral("TX SAFE=ON")), "LabelTXmaxi");
     UpDownDelaiFermeture->setRange(1, 100);
+    LabelEtatMode->setEnabled(false);  // AUTO starts off
     if (StateTexts[0].isEmpty())
         StateTexts[0] = Text("AutoOffHint");
     if (AutoOnHint.isEmpty())
@@ -84,12 +85,25 @@ void TForm1::buildRepeaterControls()
             (this->*handler)();
         });
     };
-    onTrigger(MenuUnifreqReplay, &TForm1::MenuUnifreqReplayClick);
-    onTrigger(MenuUnifreqWait, &TForm1::MenuUnifreqWaitClick);
-    onTrigger(MenuDuplexTransponder, &TForm1::MenuDuplexTransponderClick);
-    onTrigger(MenuDuplexRepeater, &TForm1::MenuDuplexRepeaterClick);
-    onTrigger(MenuPrioriteGauche, &TForm1::MenuPrioriteGaucheClick);
-    onTrigger(MenuprioriteDroit, &TForm1::MenuprioriteDroitClick);
+    // A mode item's radio group has already ticked it and unticked its neighbour, in the
+    // family that a refusal must leave as it was: every mode tick goes back first.
+    auto onMode = [this](QAction* a, void (TForm1::*handler)()) {
+        connect(a, &QAction::triggered, this, [this, handler] {
+            const auto items = ModeItems();
+            for (std::size_t i = 0; i < items.size(); ++i)
+                items[i]->setChecked(ModeTicks[i]);
+            (this->*handler)();
+        });
+    };
+    const auto items = ModeItems();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        ModeTicks[i] = items[i]->isChecked();
+    onMode(MenuUnifreqReplay, &TForm1::MenuUnifreqReplayClick);
+    onMode(MenuUnifreqWait, &TForm1::MenuUnifreqWaitClick);
+    onMode(MenuDuplexTransponder, &TForm1::MenuDuplexTransponderClick);
+    onMode(MenuDuplexRepeater, &TForm1::MenuDuplexRepeaterClick);
+    onMode(MenuPrioriteGauche, &TForm1::MenuPrioriteGaucheClick);
+    onMode(MenuprioriteDroit, &TForm1::MenuprioriteDroitClick);
     onTrigger(MenuPriorite, &TForm1::MenuPrioriteClick);
     onTrigger(MenuInhibGauche, &TForm1::MenuInhibGaucheClick);
     onTrigger(MenuInhibDroit, &TForm1::MenuInhibDroitClick);
@@ -325,6 +339,12 @@ void TForm1::SpeedButtonAutoClick()
 
 void TForm1::MenuAutoClick() { SpeedButtonAutoClick(); }
 
+std::array<QAction*, 9> TForm1::ModeItems() const
+{
+    return {MenuUnifreq,           MenuUnifreqReplay,  MenuUnifreqWait,    MenuDuplex,       MenuDuplexTransponder,
+            MenuDuplexRepeater,    MenuDuplexRepeTrans, MenuPrioriteGauche, MenuprioriteDroit};
+}
+
 bool TForm1::SelectMode(QAction* item, QAction* family, bool repeat, const char* modeLine)
 {
     if (!family->isChecked() && SpeedButtonAuto->isChecked()) {
@@ -350,6 +370,9 @@ bool TForm1::SelectMode(QAction* item, QAction* family, bool repeat, const char*
     } else {
         MenumaxRecord900s->setEnabled(true);
     }
+    const auto items = ModeItems();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        ModeTicks[i] = items[i]->isChecked();
     return true;
 }
 

@@ -498,6 +498,10 @@ public:
     // Ticks one operating mode; false (with the refusal shown) across families in AUTO.
     bool SelectMode(QAction* item, QAction* family, bool repeat, const char* modeLine);
     void ShowRepeaterOpen(bool open);
+    // The mode items and their families, whose ticks only SelectMode sets; ModeTicks is what it
+    // last set, put back before a menu click reaches it (the menu's radio groups tick on their own).
+    std::array<QAction*, 9> ModeItems() const;
+    std::array<bool, 9> ModeTicks{};
     QLabel* LabelCountRpt = nullptr;
     QLabel* LabelMode_Unifreq_Duplex = nullptr;
     QLabel* LabelTXmaxi = nullptr;

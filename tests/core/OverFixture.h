@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ParallelPort.h"
 #include "platform/VirtualWaveAudio.h"
+#include "ui/ProgramFiles.h"
 #include "ui/TForm1.h"
 
 class OverFixture : public ::testing::Test {
@@ -23,11 +24,14 @@ protected:
     platform::ScopedVirtualWaveAudio card;
     platform::ScopedStubDialogs dialogs;
     platform::ScopedFakeParallelPort lpt;
+    QTemporaryDir programFolder;  // settings and log of the station, never the build's folder
     std::unique_ptr<TForm1> form;
     static constexpr std::uint16_t kLpt = 0x378;
 
     void SetUp() override
     {
+        ASSERT_TRUE(programFolder.isValid());
+        SetProgramFolder(programFolder.path());
         lpt->addresses = {kLpt, 0, 0};
         squelch(0);
         form = std::make_unique<TForm1>();
@@ -38,7 +42,11 @@ protected:
         form->MenuDetectionLPTClick();
         form->UpDownDelaiRecord->setPosition(1000);  // 1 s of silence ends an over
     }
-    void TearDown() override { form.reset(); }
+    void TearDown() override
+    {
+        form.reset();
+        SetProgramFolder(QString());
+    }
 
     // One block of "speech": a ramp that differs on the two channels and from block to block.
     static std::vector<std::uint8_t> speech(int blocks, int seed = 0)

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <numeric>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/VirtualWaveAudio.h"
+#include "ui/ProgramFiles.h"
 #include "ui/TForm1.h"
 
 using namespace platform;
@@ -23,9 +25,16 @@ struct CaptureStation : ::testing::Test {
     ScopedVirtualClock clock;
     ScopedVirtualWaveAudio card;
     ScopedStubDialogs dialogs;
+    QTemporaryDir programFolder;  // a change of card saves the settings there
     TForm1 form;
 
-    void SetUp() override { ASSERT_TRUE(form.Alloc_Mem()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(programFolder.isValid());
+        SetProgramFolder(programFolder.path());
+        ASSERT_TRUE(form.Alloc_Mem());
+    }
+    void TearDown() override { SetProgramFolder(QString()); }
 };
 
 // What a device hands back, in order.

@@ -336,3 +336,25 @@ TEST_F(Station, CarrierTogglesKeyingAndKeepTx)
 }
 
 } // namespace
+
+TEST_F(Station, InhibitingASideWhileKeyedDropsItsLineAtOnceAndReleasingDoesNotRaiseIt)
+{
+    duplex();
+    form->RadioButtonDTRRTS->setChecked(true);
+    choosePort(kPortA);
+    form->ChannelSelector = 3;
+    form->ButtonTXONClick();
+    ASSERT_TRUE(lines().dtr);
+    ASSERT_TRUE(lines().rts);
+
+    form->MenuInhibGauche->trigger();
+    EXPECT_FALSE(lines().dtr);
+    EXPECT_TRUE(lines().rts);
+    form->MenuInhibGauche->trigger();
+    EXPECT_FALSE(form->MenuInhibGauche->isChecked());
+    EXPECT_FALSE(lines().dtr);
+
+    form->MenuInhibDroit->trigger();
+    EXPECT_FALSE(lines().rts);
+    EXPECT_FALSE(form->ImageInhibDroite->isHidden());
+}

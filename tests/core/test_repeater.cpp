@@ -1,7 +1,11 @@
 // Repeater state, AUTO, the operating modes, the lockout and saving a recording.
 #include "tests/core/OverFixture.h"
 
+#include <cerrno>
+
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,9 +83,12 @@ TEST_F(OverFixture, ModeShortcutsAndLeavingTheLongestMaximum)
 
 TEST_F(OverFixture, AutoOnAndOff)
 {
+    EXPECT_EQ(form->LabelEtatMode->text(), QStringLiteral("AUTO=OFF"));
+    EXPECT_FALSE(form->LabelEtatMode->isEnabled());
     form->SpeedButtonAuto->click();
     clock->runDue();
     EXPECT_EQ(form->LabelEtatMode->text(), QStringLiteral("AUTO=ON"));
+    EXPECT_TRUE(form->LabelEtatMode->isEnabled());
     EXPECT_TRUE(form->SpeedButtonAuto->isChecked());
     EXPECT_EQ(form->SpeedButtonAuto->toolTip(), QStringLiteral("Click to return to MANUAL mode"));
     EXPECT_TRUE(form->RepeaterOpen);
@@ -155,6 +162,7 @@ TEST_F(OverFixture, TimeOutInRepeaterModeLocksOutWhileTheChannelStaysBusy)
 
 TEST_F(OverFixture, LockoutOfZeroMinutesLastsOneSecond)
 {
+    EXPECT_EQ(form->TimerWaitOut.interval(), 1000) << "the design 0, never changed, also gives 1 s";
     form->SpinEditWaitOut->setValue(3);
     EXPECT_EQ(form->TimerWaitOut.interval(), 180000);
     form->SpinEditWaitOut->setValue(0);
@@ -276,4 +284,156 @@ TEST_F(OverFixture, ClosingDelayNeverInterruptsAnAnnouncement)
     blocks(1, 0);
     EXPECT_FALSE(form->RepeaterOpen);
     EXPECT_EQ(form->ActivityState, 6);
+}
+
+TEST_F(OverFixture, ModeKeysReachTheModesThroughTheMenu)
+{
+    struct Case {
+        const char* keys;
+        QAction* TForm1::*item;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"Ctrl+P", &TForm1::MenuDuplexRepeater, "MODE=DUP/RPT"},
+        {"Ctrl+N", &TForm1::MenuDuplexTransponder, "MODE=DUP/TRSP"},
+        {"Ctrl+C", &TForm1::MenuPrioriteGauche, "MODE=DUP/RPT+TRSP"},
+        {"Ctrl+O", &TForm1::MenuprioriteDroit, "MODE=DUP/TRSP+RPT"},
+        {"Ctrl+L", &TForm1::MenuUnifreqWait, "MODE=UNIFREQ"},
+        {"Ctrl+I", &TForm1::MenuUnifreqReplay, "MODE=UNIFREQ"},
+    };
+    auto ticks = [this] {
+        std::string s;
+        for (QAction* a : {form->MenuUnifreq, form->MenuUnifreqReplay, form->MenuUnifreqWait, form->MenuDuplex,
+                           form->MenuDuplexTransponder, form->MenuDuplexRepeater, form->MenuDuplexRepeTrans,
+                           form->MenuPrioriteGauche, form->MenuprioriteDroit})
+            s += a->isChecked() ? '1' : '0';
+        return s;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ASSERT_TRUE(form->DispatchShortcut(QKeySequence(QString::fromLatin1(c.keys))));
+        EXPECT_TRUE((form.get()->*c.item)->isChecked());
+        EXPECT_EQ(form->LabelMode_Unifreq_Duplex->text(), QString::fromLatin1(c.label));
+    }
+
+    // In AUTO a key across the families is refused and every tick stays as it was; one within
+    // the family is taken.
+    setAutoOn();
+    const std::string before = ticks();
+    const int beeps = dialogs->beeps;
+    for (const char* keys : {"Ctrl+P", "Ctrl+N", "Ctrl+C", "Ctrl+O"}) {
+        SCOPED_TRACE(keys);
+        form->PanelLastError->clear();
+        ASSERT_TRUE(form->DispatchShortcut(QKeySequence(QString::fromLatin1(keys))));
+        EXPECT_EQ(form->PanelLastError->text(), QStringLiteral("Err : Return to Manual before changing mode"));
+        EXPECT_EQ(ticks(), before);
+        EXPECT_EQ(form->LabelMode_Unifreq_Duplex->text(), QStringLiteral("MODE=UNIFREQ"));
+    }
+    EXPECT_EQ(dialogs->beeps - beeps, 4);
+    form->PanelLastError->clear();
+    form->DispatchShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
+    EXPECT_TRUE(form->MenuUnifreqWait->isChecked());
+    EXPECT_TRUE(form->MenuUnifreq->isChecked());
+    EXPECT_EQ(form->PanelLastError->text(), QString());
+}
+
+TEST_F(OverFixture, ASavedRecordingOpensInStandardAudioTools)
+{
+    const QString soxi = QStandardPaths::findExecutable(QStringLiteral("soxi"));
+    const QString aplay = QStandardPaths::findExecutable(QStringLiteral("aplay"));
+    if (soxi.isEmpty() || aplay.isEmpty())
+        GTEST_SKIP() << "needs soxi and aplay";
+    auto run = [](const QString& program, const QStringList& args) {
+        QProcess p;
+        p.start(program, args);
+        EXPECT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+    };
+
+    for (int i = 0; i < 3 * kBytesPerSecond; ++i)
+        form->RecordBuffer[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i % 251);
+    form->RecordingLength = form->ReplayLength = 3 * kBytesPerSecond;
+    form->ButtonStopRecordClick();
+    struct Case {
+        QRadioButton* TForm1::*format;
+        const char* rate;
+        const char* channels;
+        const char* samples;  // per channel
+    };
+    const Case cases[] = {
+        {&TForm1::RadioButtonStereo8, "44100", "2", "132300"},
+        {&TForm1::RadioButtonMono8L, "22050", "1", "66150"},
+        {&TForm1::RadioButtonMono8R, "11025", "1", "33074"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("take.wav"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        (form.get()->*c.format)->setChecked(true);
+        form->ComboBoxFrequence->setCurrentText(QString::fromLatin1(c.rate));
+        form->MenuSaveRecordClick();
+        dialogs->fileNames.push_back(path);  // the same name each time: the file is replaced
+        form->BitBtnYesRecord->click();
+        ASSERT_EQ(form->PanelLastError->text(), QString());
+        EXPECT_EQ(run(soxi, {QStringLiteral("-r"), path}), QLatin1String(c.rate));
+        EXPECT_EQ(run(soxi, {QStringLiteral("-c"), path}), QLatin1String(c.channels));
+        EXPECT_EQ(run(soxi, {QStringLiteral("-b"), path}), QStringLiteral("8"));
+        EXPECT_EQ(run(soxi, {QStringLiteral("-e"), path}), QStringLiteral("Unsigned Integer PCM"));
+        EXPECT_EQ(run(soxi, {QStringLiteral("-s"), path}), QLatin1String(c.samples));
+        run(aplay, {QStringLiteral("-q"), QStringLiteral("-D"), QStringLiteral("null"), path});
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("take.wav")});
+}
+
+TEST_F(OverFixture, AChangeOfSoundCardStopsCaptureWithoutTheEndOfOverStep)
+{
+    // A stop of capture in a duplex mode plays the courtesy message, unless the restart marked it.
+    form->MenuDuplexRepeaterClick();
+    form->CheckBoxTransmettre->setChecked(true);
+    form->EditFichierTransmettre->setText(waveFile("k.wav"));
+    form->ButtonEnregistrerClick();
+    clock->runDue();
+    blocks(5, 2);
+    const int playsBefore = card->stats.outputOpens;
+    form->RestartAudio();
+    clock->advance(2000);
+    EXPECT_EQ(card->stats.outputOpens, playsBefore) << "the stop made by the restart runs no end-of-over step";
+    EXPECT_FALSE(form->FilePlaying);
+    EXPECT_EQ(form->AudioMode, AudioCapturing);
+    EXPECT_FALSE(form->ShuttingDown);
+}
+
+TEST_F(OverFixture, SaveErrorsShowTheirCodeAndWriteNothing)
+{
+    form->RecordingLength = form->ReplayLength = kBytesPerSecond;
+    form->ButtonStopRecordClick();
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain.wav"));
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    struct Case {
+        QString path;
+        QString shown;
+    };
+    const Case cases[] = {
+        // The probe fails for a reason other than a missing file.
+        {plain + QStringLiteral("/take.wav"), QStringLiteral("Err %1 :  File Error ").arg(ENOTDIR)},
+        // Missing is fine for the probe; the write then fails.
+        {dir.filePath(QStringLiteral("no/take.wav")), QStringLiteral("Err %1 :  Writing Erreur ").arg(ENOENT)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        form->MenuSaveRecordClick();
+        ASSERT_FALSE(form->PanelSaveRecord->isHidden());
+        dialogs->fileNames.push_back(c.path);
+        form->BitBtnYesRecord->click();
+        EXPECT_EQ(form->PanelLastError->text(), c.shown);
+        EXPECT_TRUE(form->PanelSaveRecord->isHidden());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("plain.wav")});
 }

@@ -270,3 +270,33 @@ TEST_F(StartupTest, AChangeOfSoundCardRunsTheStartUpAgainFromTheFileItSaved)
     EXPECT_EQ(f.MemoLog->toPlainText().count(" Start"), 2);
     EXPECT_FALSE(f.ShuttingDown);
 }
+
+TEST_F(StartupTest, TheMaximumRecordLineSizesTheRecordBufferAtStart)
+{
+    struct Case {
+        QStringList in;
+        int size;
+        int max;
+        QAction* TForm1::*item;
+    };
+    const Case cases[] = {
+        {{}, 11000000, 120, &TForm1::MenuMaxRecord120s},
+        {{"MAX_RECORD=120"}, 11025000, 120, &TForm1::MenuMaxRecord120s},
+        {{"MAX_RECORD=180"}, 16317000, 180, &TForm1::MenuMaxRecord180s},
+        {{"MAX_RECORD=240"}, 21609000, 240, &TForm1::MenuMaxRecord240s},
+        {{"MAX_RECORD=300"}, 26901000, 300, &TForm1::MenuMaxRecord300s},
+        {{"MAX_RECORD=150"}, 11025000, 120, &TForm1::MenuMaxRecord120s},
+        {{"MAX_RECORD=900"}, 11000000, 900, &TForm1::MenumaxRecord900s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in.join(' ').toStdString());
+        writeSettings(c.in);
+        TForm1& f = start();
+        EXPECT_EQ(f.RecordBufferSize, c.size);
+        EXPECT_EQ(f.RecordBuffer.size(), static_cast<std::size_t>(c.size));
+        EXPECT_EQ(f.UpDownDureeRecord->max(), c.max);
+        EXPECT_EQ(f.LabelDureeMaxRecord->text(), QStringLiteral("Maximum %1 s.").arg(c.max));
+        EXPECT_TRUE((f.*c.item)->isChecked());
+        form.reset();
+    }
+}
