@@ -65,31 +65,12 @@ void TForm1::MMWimData(platform::WaveBuffer* block)
     CaptureBlockSteps();
 }
 
-namespace {
-
-// Two different keys on the two channels count as none.
-void dropDisagreement(QString& key, QString& left)
-{
-    if (!key.isEmpty() && !left.isEmpty() && key != left) {
-        key.clear();
-        left.clear();
-    }
-}
-
-} // namespace
-
 void TForm1::CaptureBlockSteps()
 {
     RadioSourceChannels = 0;
     MuteInputStep();
 
     auto dtmfOn = [this] { return CheckBoxDTMF->isChecked() || CheckBoxDTMFDroit->isChecked(); };
-    auto collect = [this](QString& left) {
-        if (DtmfKeyInBlock == left)
-            left.clear();
-        DtmfKeyInBlock += left;
-        CollectDtmfKey(DtmfKeyInBlock);
-    };
 
     if (MonitorOnly) {
         if (dtmfOn()) {
@@ -99,32 +80,25 @@ void TForm1::CaptureBlockSteps()
             QString left = DtmfKeyInBlock;
             if (LevelReachesSlider(false) && CheckBoxDTMFDroit->isChecked())
                 AnalyseBlock(AnalysisRight);
-            dropDisagreement(DtmfKeyInBlock, left);
-            collect(left);
+            DropConflictingDtmfKeys(left);
+            CollectBlockDtmfKey(left);
             if (!SpeedButtonAuto->isChecked())
                 ChannelsFreeWhileListening = !(LevelReachesSlider(true) || LevelReachesSlider(false));
         }
     } else if (!RepeaterOpen) {
         ToneDetected = false;
         DtmfKeyInBlock.clear();
-        // Both channels are searched for the tone whatever the DTMF boxes, but a key counts
-        // only from a channel whose box is ticked.
-        if (LevelReachesSlider(true)) {
-            AnalyseBlock(AnalysisLeft);
-            if (!CheckBoxDTMF->isChecked())
-                DtmfKeyInBlock.clear();
-        }
+        // Both channels are searched for the tone whatever the DTMF boxes.
+        if (LevelReachesSlider(true))
+            AnalyseChannelForTone(true);
         OpeningToneRule(true, LevelReachesSlider(true));
         QString left = DtmfKeyInBlock;
         ToneDetected = false;
-        if (LevelReachesSlider(false)) {
-            AnalyseBlock(AnalysisRight);
-            if (!CheckBoxDTMFDroit->isChecked())
-                DtmfKeyInBlock.clear();
-        }
-        dropDisagreement(DtmfKeyInBlock, left);
+        if (LevelReachesSlider(false))
+            AnalyseChannelForTone(false);
+        DropConflictingDtmfKeys(left);
         if (dtmfOn()) {
-            collect(left);
+            CollectBlockDtmfKey(left);
             if (RepeaterOpen)
                 return;  // a DTMF command opened the repeater
         }

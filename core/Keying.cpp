@@ -303,12 +303,12 @@ void TForm1::EnumerateComPorts()
     ListBoxPort->addItems(platform::serialLines().portNames());
 }
 
-void TForm1::ApplyComSetting(const QString& value)
+bool TForm1::ApplyComSetting(const QString& value)
 {
     if (value == QStringLiteral("NO")) {
         ListBoxPort->setCurrentRow(0);
         MenuComNoneClick();
-        return;
+        return true;
     }
     // A name from another system (COM3, say) matches no entry and opens nothing.
     bool found = false;
@@ -320,6 +320,7 @@ void TForm1::ApplyComSetting(const QString& value)
         }
     if (found)
         MenuComClick();
+    return found;
 }
 
 void TForm1::MenuComPortClick() { PanelCom->show(); }

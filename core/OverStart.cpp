@@ -22,9 +22,7 @@ QString TForm1::OverChannelDecision(bool duringOver)
         auto gate = [this](std::uint8_t bit, bool isLeft) {
             if ((ChannelSelector & bit) && LevelReachesSlider(isLeft)) {
                 ToneDetected = false;
-                AnalyseBlock(isLeft ? AnalysisLeft : AnalysisRight);
-                if (!(isLeft ? CheckBoxDTMF : CheckBoxDTMFDroit)->isChecked())
-                    DtmfKeyInBlock.clear();
+                AnalyseChannelForTone(isLeft);
                 SubAudibleRule(isLeft, true);
                 ToneDetected = false;
             } else {
@@ -44,10 +42,7 @@ QString TForm1::OverChannelDecision(bool duringOver)
     } else {
         return left;
     }
-    if (!DtmfKeyInBlock.isEmpty() && !left.isEmpty() && DtmfKeyInBlock != left) {
-        DtmfKeyInBlock.clear();
-        left.clear();
-    }
+    DropConflictingDtmfKeys(left);
     return left;
 }
 
@@ -62,12 +57,6 @@ void TForm1::OverIdentStep()
 void TForm1::OverStep()
 {
     const bool dtmfOn = CheckBoxDTMF->isChecked() || CheckBoxDTMFDroit->isChecked();
-    auto collect = [this](QString& left) {
-        if (DtmfKeyInBlock == left)
-            left.clear();
-        DtmfKeyInBlock += left;
-        CollectDtmfKey(DtmfKeyInBlock);
-    };
 
     if (ImageRecordOn->isHidden()) {
         QString left = OverChannelDecision(false);
@@ -78,7 +67,7 @@ void TForm1::OverStep()
             ChannelSelector = ChannelSelector == 1 ? 3 : ChannelSelector == 2 ? 1 : ChannelSelector;
         SavedChannelSelector = ChannelSelector;
         if (dtmfOn)
-            collect(left);
+            CollectBlockDtmfKey(left);
         if (ChannelSelector != 0 && !TimerWaitOut.running()) {
             OverStart();
         } else {
@@ -95,7 +84,7 @@ void TForm1::OverStep()
 
     QString left = OverChannelDecision(true);
     if (dtmfOn)
-        collect(left);
+        CollectBlockDtmfKey(left);
     if (ChannelSelector != 0) {
         SavedChannelSelector = ChannelSelector;
         TimerSquelch.stop();

@@ -152,9 +152,7 @@ QStringList TForm1::BuildSettingsLines()
                     else
                         line(MessageLoop[n] ? kOn : kOff);
                 } else if (k == "LEFT_MARKER=" || k == "RIGHT_MARKER=") {
-                    const auto it = KeptSettings.find(d.key);
-                    line(it != KeptSettings.end() && !it->second.empty() ? QString::fromStdString(it->second.back())
-                                                                        : QString::fromLatin1(d.def));
+                    line(QString::number(k == "LEFT_MARKER=" ? MarkerLeft : MarkerRight));
                 } else if (k == "PTT=") {
                     static const char* const radios[][2] = {{"RadioButtonDTRRTS", "DTRRTS"}, {"RadioButtonDTR", "DTR"}, {"RadioButtonRTS", "RTS"}};
                     for (const auto& r : radios)
@@ -402,18 +400,8 @@ void TForm1::ApplySettingsFile()
                 } else if (value == QLatin1String("NO")) {
                     controls::setCurrentRow(list, 0);
                     MenuComNoneClick();
-                } else {
-                    bool found = false;
-                    for (int i = 1; i < controls::count(list); ++i)
-                        if (controls::itemText(list, i) == value) {
-                            controls::setCurrentRow(list, i);
-                            ComPortName = value;
-                            found = true;
-                        }
-                    if (controls::currentRow(list) >= 0)
-                        MenuComClick();
-                    if (!found)
-                        NoteUnapplied(d->key, value);
+                } else if (!ApplyComSetting(value)) {
+                    NoteUnapplied(d->key, value);
                 }
             } else if (value == kOn && c2) {
                 // K=, HELLO=, GOODBYE=, TIMEROUT=: ticked, then the box's handler once more.
@@ -535,11 +523,13 @@ void TForm1::ApplySettingsFile()
             } else if (k == "LEFT_MARKER=" || k == "RIGHT_MARKER=") {
                 if (number) {
                     const int m = settings::clampTo(*d, *number);
-                    KeptSettings[d->key] = {std::to_string(m)};
-                    auto* image = qobject_cast<QWidget*>(c);
-                    auto* panel = qobject_cast<QWidget*>(c2);
-                    if (image && panel)
-                        image->move(settings::roundHalfEven(panel->width() * m / 128 - image->width() / 2.0), image->y());
+                    if (k == "LEFT_MARKER=") {
+                        MarkerLeft = m;
+                        PlaceMarkerLeft();
+                    } else {
+                        MarkerRight = m;
+                        PlaceMarkerRight();
+                    }
                 }
             } else if (k == "PTT=") {
                 static const char* const radios[][2] = {{"DTRRTS", "RadioButtonDTRRTS"}, {"DTR", "RadioButtonDTR"}, {"RTS", "RadioButtonRTS"}};

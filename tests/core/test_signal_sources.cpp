@@ -7,6 +7,7 @@
 #include "core/SignalLogic.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/ParallelPort.h"
 #include "platform/SerialLines.h"
 #include "platform/VirtualWaveAudio.h"
 #include "ui/TForm1.h"
@@ -20,6 +21,7 @@ struct Sources : ::testing::Test {
     platform::ScopedVirtualWaveAudio card;
     platform::ScopedStubDialogs dialogs;
     platform::ScopedFakeSerialLines serial;
+    platform::ScopedFakeParallelPort lpt;
     std::unique_ptr<TForm1> form;
 
     void SetUp() override
@@ -128,6 +130,36 @@ TEST_F(Sources, MixedModeIgnoresTheTransponderSideDuringAnOverWhileBothAreKeyed)
     form->TcpSquelchFlags = 2;   // "_LON"
     form->MenuDuplexRepeTrans->setChecked(false);
     EXPECT_EQ(read(false), 2);
+}
+
+TEST_F(Sources, ParallelStatusPinsGiveTheChannelsThroughThePort)
+{
+    struct Row {
+        std::uint8_t status;
+        bool activeHigh, portFails;
+        std::uint8_t bits;
+    };
+    const Row rows[] = {
+        {0x00, false, false, 3}, {0x40, false, false, 2}, {0x20, false, false, 1}, {0x78, false, false, 0},
+        {0x60, true, false, 3},  {0x40, true, false, 1},  {0x9F, true, false, 0},
+        {0x00, false, true, 0},  {0x60, true, true, 0},   // the port's error value is no signal
+    };
+    lpt->addresses = {0x378, 0, 0};
+    form->FindLptPorts();
+    form->GrantLptAccess();
+    form->MenuDetectionLPT->trigger();
+    EXPECT_EQ(form->LabelEtatDetection->text(), "DETECT=RADIO LPT");
+    for (const auto& r : rows) {
+        SCOPED_TRACE(int(r.status));
+        lpt->registers[0x379] = r.status;
+        lpt->failAccess = r.portFails;
+        (r.activeHigh ? form->RadioButtonLPThaut : form->RadioButtonLPTbas)->setChecked(true);
+        std::uint8_t radio = 0;
+        EXPECT_EQ(read(false, &radio), r.bits);
+        EXPECT_EQ(radio, r.bits);
+        EXPECT_EQ(read(true, &radio), r.bits);
+        EXPECT_EQ(radio, r.bits);   // the parallel source keeps its bits during an over too
+    }
 }
 
 TEST_F(Sources, SimulationSwitchesCountOnlyWithTheSerialSourceAndBothPanelsShown)
