@@ -327,6 +327,12 @@ void TForm1::MenuComPortClick() { PanelCom->show(); }
 
 void TForm1::ButtonOKCOMClick() { PanelCom->hide(); }
 
+void TForm1::FormClick()
+{
+    if (!PanelCom->isHidden())
+        PanelCom->hide();
+}
+
 void TForm1::ActiveLowBoxClick(QCheckBox* box)
 {
     if (!ImageTXOn->isHidden()) {
@@ -483,6 +489,7 @@ void TForm1::buildKeyingControls()
     connect(ButtonTXON, &QPushButton::clicked, this, [this] { ButtonTXONClick(); });
     connect(ButtonTXOFF, &QPushButton::clicked, this, [this] { ButtonTXOFFClick(); });
     connect(ButtonOKCOM, &QPushButton::clicked, this, [this] { ButtonOKCOMClick(); });
+    new ClickHook(central, [this] { FormClick(); });
     connect(ListBoxPort, &QListWidget::itemClicked, this, [this] { ListBoxPortClick(); });
     connect(CheckBoxDTRactiveLow, &QCheckBox::toggled, this, [this] { CheckBoxDTRactiveLowClick(); });
     connect(CheckBoxRTSactiveLow, &QCheckBox::toggled, this, [this] { CheckBoxRTSactiveLowClick(); });

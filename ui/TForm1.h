@@ -532,6 +532,8 @@ public:
     void MenuRXDelay500Click();
     void MenuPorteuseClick();
     void TimerTXMaxiTimer();
+    // A click on the window itself.
+    void FormClick();
     // The settings line "COM=": "NO", or a port name looked up in the list; false when no
     // entry bears that name.
     bool ApplyComSetting(const QString& value);

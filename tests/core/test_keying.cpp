@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <memory>
 
 #include "platform/Clock.h"
@@ -106,6 +107,17 @@ TEST_F(Station, PortThatCannotOpenReportsAndLeavesNoPort)
     EXPECT_FALSE(form->ComPortOpen());
     form->ButtonTXONClick();
     EXPECT_FALSE(form->ComPttOn);
+}
+
+TEST_F(Station, TheComPanelClosesOnItsButtonAndOnAClickOnTheWindow)
+{
+    form->MenuComPort->trigger();
+    EXPECT_FALSE(form->PanelCom->isHidden());
+    form->ButtonOKCOM->click();
+    EXPECT_TRUE(form->PanelCom->isHidden());
+    form->MenuComPort->trigger();
+    QTest::mouseClick(form->centralWidget(), Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_TRUE(form->PanelCom->isHidden());
 }
 
 TEST_F(Station, ComSettingOpensAListedPortAndIgnoresAWindowsName)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -10,6 +13,7 @@
 #include "platform/ParallelPort.h"
 #include "platform/SerialLines.h"
 #include "platform/VirtualWaveAudio.h"
+#include "tests/automation/WaveBytes.h"
 #include "ui/TForm1.h"
 
 namespace {
@@ -333,3 +337,46 @@ TEST_F(Mute, CarrierDetectCountsOnlyWithAPortChosenAndSimulationStandsIn)
 }
 
 } // namespace
+
+// The mute input on a listening station: the real capture blocks, the real player.
+TEST_F(Sources, CarrierDetectPlaysTheMuteMessageAndHoldsTheTransmitterOff)
+{
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("mute.wav"));
+    {
+        const auto bytes = wavebytes::wave({1, 1, 11025, -1, -1, 8, {}}, wavebytes::ramp(5512, 1));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+    form->FormActivate();
+    clock->runDue();
+    ASSERT_EQ(form->AudioMode, AudioCapturing);
+    openPort();
+    form->CheckBoxMute->setChecked(true);
+    form->CheckBoxMuteMessage->setChecked(true);
+    form->EditMuteFichier->setText(file);
+
+    lines().dcd = true;
+    clock->advance(200);
+    EXPECT_TRUE(form->Muted);
+    EXPECT_TRUE(form->FilePlaying);
+    clock->advance(3000);
+    EXPECT_FALSE(form->FilePlaying);
+    EXPECT_FALSE(card->played.empty());
+    EXPECT_EQ(form->AudioMode, AudioCapturing) << "listening again after the message";
+    EXPECT_TRUE(form->Muted);
+    EXPECT_FALSE(lines().dtr || lines().rts);
+    const std::size_t played = card->played.size();
+
+    form->ButtonTXONClick();   // nothing is keyed while muted
+    EXPECT_FALSE(lines().dtr || lines().rts);
+    EXPECT_FALSE(form->ImageTXOff->isHidden());
+    clock->advance(2000);
+    EXPECT_EQ(card->played.size(), played) << "the message plays once";
+
+    lines().dcd = false;
+    clock->advance(200);
+    EXPECT_FALSE(form->Muted);
+    EXPECT_TRUE(form->ImageMute->isHidden() && form->Imagemuet->isHidden());
+}
