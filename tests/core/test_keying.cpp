@@ -328,14 +328,37 @@ TEST_F(Station, DelayMenusSetTheDelaysAndTheirTicks)
 {
     EXPECT_EQ(form->TxDelayMs, 300);   // the design tick sits on 100 ms until an item is clicked
     EXPECT_TRUE(form->MenuTXDelay100->isChecked());
-    form->MenuTXDelay400->trigger();
-    EXPECT_EQ(form->TxDelayMs, 400);
-    EXPECT_TRUE(form->MenuTXDelay400->isChecked());
-    EXPECT_FALSE(form->MenuTXDelay100->isChecked());
-    form->MenuRXDelay500->trigger();
-    EXPECT_EQ(form->RxDelayMs, 500);
-    EXPECT_EQ(form->MenuTXDelay400->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F8));
-    EXPECT_EQ(form->MenuRXDelay500->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F12));
+    EXPECT_EQ(form->RxDelayMs, 100);
+    EXPECT_TRUE(form->MenuRXDelay100->isChecked());
+    struct Item {
+        QAction* TForm1::*item;
+        int* ms;
+        int value;
+        QKeySequence keys;
+    };
+    const Item items[] = {
+        {&TForm1::MenuTXDelay100, &form->TxDelayMs, 100, QKeySequence(Qt::CTRL | Qt::Key_F5)},
+        {&TForm1::MenuTXDelay200, &form->TxDelayMs, 200, QKeySequence(Qt::CTRL | Qt::Key_F6)},
+        {&TForm1::MenuTXDelay300, &form->TxDelayMs, 300, QKeySequence(Qt::CTRL | Qt::Key_F7)},
+        {&TForm1::MenuTXDelay400, &form->TxDelayMs, 400, QKeySequence(Qt::CTRL | Qt::Key_F8)},
+        {&TForm1::MenuRXDelay100, &form->RxDelayMs, 100, QKeySequence(Qt::SHIFT | Qt::Key_F8)},
+        {&TForm1::MenuRXDelay200, &form->RxDelayMs, 200, QKeySequence(Qt::SHIFT | Qt::Key_F9)},
+        {&TForm1::MenuRXDelay300, &form->RxDelayMs, 300, QKeySequence(Qt::SHIFT | Qt::Key_F10)},
+        {&TForm1::MenuRXDelay400, &form->RxDelayMs, 400, QKeySequence(Qt::SHIFT | Qt::Key_F11)},
+        {&TForm1::MenuRXDelay500, &form->RxDelayMs, 500, QKeySequence(Qt::SHIFT | Qt::Key_F12)},
+    };
+    // Clicked in reverse, so that each click moves both the value and the tick.
+    for (auto it = std::rbegin(items); it != std::rend(items); ++it) {
+        QAction* a = form.get()->*(it->item);
+        SCOPED_TRACE(a->objectName().toStdString());
+        *it->ms = 0;
+        a->trigger();
+        EXPECT_EQ(*it->ms, it->value);
+        EXPECT_TRUE(a->isChecked());
+        EXPECT_EQ(a->shortcut(), it->keys);
+    }
+    EXPECT_FALSE(form->MenuTXDelay400->isChecked());
+    EXPECT_FALSE(form->MenuRXDelay500->isChecked());
 }
 
 TEST_F(Station, ActiveLowBoxDrivesTheLineAtOnceAndWarns)
