@@ -400,7 +400,9 @@ void TForm1::ApplySettingsFile()
                 } else if (value == QLatin1String("NO")) {
                     controls::setCurrentRow(list, 0);
                     MenuComNoneClick();
-                } else if (!ApplyComSetting(value)) {
+                } else if (!ApplyComSetting(value) || !ComPortOpen()) {
+                    // A port that is not there, or would not open (busy, no permission), stays
+                    // chosen in the file for the next start.
                     NoteUnapplied(d->key, value);
                 }
             } else if (value == kOn && c2) {

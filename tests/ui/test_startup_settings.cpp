@@ -137,6 +137,18 @@ TEST_F(StartupTest, AnalysisKeyingAndSourceLinesRoundTrip)
     after = settingsLines();
     for (const char* l : {"TXDELAY=100", "RXDELAY=100", "LEFT_MARKER=64", "RIGHT_MARKER=64", "DETECT=AUDIO", "COM=NO"})
         EXPECT_TRUE(after.contains(QString::fromLatin1(l))) << l;
+
+    // A listed port that will not open at start (another program holds it) is reported and
+    // stays in the file.
+    writeSettings({"COM=/dev/ttyUSB0"});
+    serial->at(QStringLiteral("/dev/ttyUSB0")).open = true;
+    dialogs->boxes.clear();
+    start();
+    EXPECT_FALSE(form->ComPortOpen());
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_EQ(dialogs->boxes[0].text, " Port COM Error ");
+    quit();
+    EXPECT_TRUE(settingsLines().contains("COM=/dev/ttyUSB0"));
 }
 
 TEST_F(StartupTest, BadLinesAreIgnoredAndNumbersKeptInRange)
