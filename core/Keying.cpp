@@ -7,7 +7,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -17,6 +19,30 @@ namespace {
 const QString kNoPort = QStringLiteral("    ");
 const QString kNoCom = QStringLiteral("No COM");
 
+// A left click on the window's own surface, not on any control or panel of it.
+class WindowSurfaceClick : public QObject {
+public:
+    WindowSurfaceClick(QWidget* surface, std::function<void()> onClick)
+        : QObject(surface), surface_(surface), onClick_(std::move(onClick))
+    {
+        surface->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == surface_ && e->type() == QEvent::MouseButtonPress) {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() == Qt::LeftButton && !surface_->childAt(m->position().toPoint()))
+                onClick_();
+        }
+        return false;
+    }
+
+private:
+    QWidget* surface_;
+    std::function<void()> onClick_;
+};
 
 } // namespace
 
@@ -489,7 +515,7 @@ void TForm1::buildKeyingControls()
     connect(ButtonTXON, &QPushButton::clicked, this, [this] { ButtonTXONClick(); });
     connect(ButtonTXOFF, &QPushButton::clicked, this, [this] { ButtonTXOFFClick(); });
     connect(ButtonOKCOM, &QPushButton::clicked, this, [this] { ButtonOKCOMClick(); });
-    new ClickHook(central, [this] { FormClick(); });
+    new WindowSurfaceClick(central, [this] { FormClick(); });
     connect(ListBoxPort, &QListWidget::itemClicked, this, [this] { ListBoxPortClick(); });
     connect(CheckBoxDTRactiveLow, &QCheckBox::toggled, this, [this] { CheckBoxDTRactiveLowClick(); });
     connect(CheckBoxRTSactiveLow, &QCheckBox::toggled, this, [this] { CheckBoxRTSactiveLowClick(); });

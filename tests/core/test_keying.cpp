@@ -115,7 +115,12 @@ TEST_F(Station, TheComPanelClosesOnItsButtonAndOnAClickOnTheWindow)
     EXPECT_FALSE(form->PanelCom->isHidden());
     form->ButtonOKCOM->click();
     EXPECT_TRUE(form->PanelCom->isHidden());
+    form->resize(620, 500);
+    form->show();
     form->MenuComPort->trigger();
+    QTest::mouseClick(form->PanelCom, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_FALSE(form->PanelCom->isHidden()) << "a click inside the panel keeps it";
+    ASSERT_EQ(form->centralWidget()->childAt(1, 1), nullptr);
     QTest::mouseClick(form->centralWidget(), Qt::LeftButton, {}, QPoint(1, 1));
     EXPECT_TRUE(form->PanelCom->isHidden());
 }
