@@ -60,6 +60,13 @@ void TForm1::AnalyseBlock(const std::array<std::int8_t, 4410>& samples)
     }
 }
 
+void TForm1::AnalyseChannelForTone(bool left)
+{
+    AnalyseBlock(left ? AnalysisLeft : AnalysisRight);
+    if (!(left ? CheckBoxDTMF : CheckBoxDTMFDroit)->isChecked())
+        DtmfKeyInBlock.clear();
+}
+
 void TForm1::OpeningToneRule(bool left, bool analysed)
 {
     if (UpDownToneFrequency->position() < 300)

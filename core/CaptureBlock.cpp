@@ -88,25 +88,20 @@ void TForm1::CaptureBlockSteps()
     } else if (!RepeaterOpen) {
         ToneDetected = false;
         DtmfKeyInBlock.clear();
-        // Both channels are searched for the tone whatever the DTMF boxes, but a key counts
-        // only from a channel whose box is ticked.
-        if (LevelReachesSlider(true)) {
-            AnalyseBlock(AnalysisLeft);
-            if (!CheckBoxDTMF->isChecked())
-                DtmfKeyInBlock.clear();
-        }
+        // Both channels are searched for the tone whatever the DTMF boxes.
+        if (LevelReachesSlider(true))
+            AnalyseChannelForTone(true);
         OpeningToneRule(true, LevelReachesSlider(true));
         QString left = DtmfKeyInBlock;
         ToneDetected = false;
-        if (LevelReachesSlider(false)) {
-            AnalyseBlock(AnalysisRight);
-            if (!CheckBoxDTMFDroit->isChecked())
-                DtmfKeyInBlock.clear();
-        }
+        if (LevelReachesSlider(false))
+            AnalyseChannelForTone(false);
         DropConflictingDtmfKeys(left);
-        CollectBlockDtmfKey(left);
-        if (RepeaterOpen)
-            return;  // a DTMF command opened the repeater
+        if (dtmfOn()) {
+            CollectBlockDtmfKey(left);
+            if (RepeaterOpen)
+                return;  // a DTMF command opened the repeater
+        }
         OpeningToneRule(false, LevelReachesSlider(false));
         if (MenuPrioriteGauche->isChecked() && ChannelSelector == 1)
             ChannelSelector = 2;

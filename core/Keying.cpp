@@ -9,7 +9,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -19,6 +21,30 @@ namespace {
 const QString kNoPort = QStringLiteral("    ");
 const QString kNoCom = QStringLiteral("No COM");
 
+// A left click on the window's own surface, not on any control or panel of it.
+class WindowSurfaceClick : public QObject {
+public:
+    WindowSurfaceClick(QWidget* surface, std::function<void()> onClick)
+        : QObject(surface), surface_(surface), onClick_(std::move(onClick))
+    {
+        surface->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == surface_ && e->type() == QEvent::MouseButtonPress) {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() == Qt::LeftButton && !surface_->childAt(m->position().toPoint()))
+                onClick_();
+        }
+        return false;
+    }
+
+private:
+    QWidget* surface_;
+    std::function<void()> onClick_;
+};
 
 } // namespace
 
@@ -305,12 +331,12 @@ void TForm1::EnumerateComPorts()
     ListBoxPort->addItems(platform::serialLines().portNames());
 }
 
-void TForm1::ApplyComSetting(const QString& value)
+bool TForm1::ApplyComSetting(const QString& value)
 {
     if (value == QStringLiteral("NO")) {
         ListBoxPort->setCurrentRow(0);
         MenuComNoneClick();
-        return;
+        return true;
     }
     // A name from another system (COM3, say) matches no entry and opens nothing.
     bool found = false;
@@ -322,11 +348,18 @@ void TForm1::ApplyComSetting(const QString& value)
         }
     if (found)
         MenuComClick();
+    return found;
 }
 
 void TForm1::MenuComPortClick() { PanelCom->show(); }
 
 void TForm1::ButtonOKCOMClick() { PanelCom->hide(); }
+
+void TForm1::FormClick()
+{
+    if (!PanelCom->isHidden())
+        PanelCom->hide();
+}
 
 void TForm1::ActiveLowBoxClick(QCheckBox* box)
 {
@@ -501,6 +534,7 @@ void TForm1::buildKeyingControls()
     connect(ButtonTXON, &QPushButton::clicked, this, [this] { ButtonTXONClick(); });
     connect(ButtonTXOFF, &QPushButton::clicked, this, [this] { ButtonTXOFFClick(); });
     connect(ButtonOKCOM, &QPushButton::clicked, this, [this] { ButtonOKCOMClick(); });
+    new WindowSurfaceClick(central, [this] { FormClick(); });
     connect(ListBoxPort, &QListWidget::itemClicked, this, [this] { ListBoxPortClick(); });
     connect(CheckBoxDTRactiveLow, &QCheckBox::toggled, this, [this] { CheckBoxDTRactiveLowClick(); });
     connect(CheckBoxRTSactiveLow, &QCheckBox::toggled, this, [this] { CheckBoxRTSactiveLowClick(); });

@@ -22,9 +22,7 @@ QString TForm1::OverChannelDecision(bool duringOver)
         auto gate = [this](std::uint8_t bit, bool isLeft) {
             if ((ChannelSelector & bit) && LevelReachesSlider(isLeft)) {
                 ToneDetected = false;
-                AnalyseBlock(isLeft ? AnalysisLeft : AnalysisRight);
-                if (!(isLeft ? CheckBoxDTMF : CheckBoxDTMFDroit)->isChecked())
-                    DtmfKeyInBlock.clear();
+                AnalyseChannelForTone(isLeft);
                 SubAudibleRule(isLeft, true);
                 ToneDetected = false;
             } else {

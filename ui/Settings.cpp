@@ -397,18 +397,10 @@ void TForm1::ApplySettingsFile()
                 } else if (value == QLatin1String("NO")) {
                     controls::setCurrentRow(list, 0);
                     MenuComNoneClick();
-                } else {
-                    bool found = false;
-                    for (int i = 1; i < controls::count(list); ++i)
-                        if (controls::itemText(list, i) == value) {
-                            controls::setCurrentRow(list, i);
-                            ComPortName = value;
-                            found = true;
-                        }
-                    if (controls::currentRow(list) >= 0)
-                        MenuComClick();
-                    if (!found)
-                        NoteUnapplied(d->key, value);
+                } else if (!ApplyComSetting(value) || !ComPortOpen()) {
+                    // A port that is not there, or would not open (busy, no permission), stays
+                    // chosen in the file for the next start.
+                    NoteUnapplied(d->key, value);
                 }
             } else if (value == kOn && c2) {
                 // K=, HELLO=, GOODBYE=, TIMEROUT=: ticked, then the box's handler once more.

@@ -293,6 +293,9 @@ public:
     // ---------------------------------------------------------------- analysis and detectors
     // Analyses one channel's block: sets ToneDetected and DtmfKeyInBlock.
     void AnalyseBlock(const std::array<std::int8_t, 4410>& samples);
+    // Analyses one channel for its opening tone; a DTMF key from it counts only when that
+    // channel's DTMF box is ticked.
+    void AnalyseChannelForTone(bool left);
 
     // Read and enabled by the tone option; the ping option writes its caption.
 
@@ -535,8 +538,11 @@ public:
     void MenuRXDelay500Click();
     void MenuPorteuseClick();
     void TimerTXMaxiTimer();
-    // The settings line "COM=": "NO", or a port name looked up in the list.
-    void ApplyComSetting(const QString& value);
+    // A click on the window itself.
+    void FormClick();
+    // The settings line "COM=": "NO", or a port name looked up in the list; false when no
+    // entry bears that name.
+    bool ApplyComSetting(const QString& value);
     bool ComPortOpen() const { return ComDevicePath != QStringLiteral("    "); }
 
     enum TxImage { TxBoth, TxLeft, TxRight };

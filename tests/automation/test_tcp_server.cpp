@@ -199,6 +199,9 @@ TEST_F(LineServer, TheLastClientLeavingQuietsTheSquelchAndClearsTheReplies)
     send(a, "SQUELCH_LON_RON\n145.500000\nS5L\n");
     ASSERT_TRUE(seen("S5L"));
     ASSERT_EQ(form.TcpSquelchFlags, 3);
+    form.ReadSignalSource(false);
+    EXPECT_EQ(form.ChannelSelector, 3);
+    EXPECT_EQ(form.RadioSourceChannels, 3);
 
     // Any failed read clears the replies; only the last one out quiets the squelch.
     a.disconnectFromHost();
@@ -212,6 +215,8 @@ TEST_F(LineServer, TheLastClientLeavingQuietsTheSquelchAndClearsTheReplies)
     b.abort();
     ASSERT_TRUE(waitFor([&] { return !form.TcpClientConnected; }));
     EXPECT_EQ(form.TcpSquelchFlags, 0);
+    form.ReadSignalSource(true);
+    EXPECT_EQ(form.ChannelSelector, 0);
     EXPECT_EQ(w.StatusServer->text(), "Server 127.0.0.1 running not connected");
     EXPECT_EQ(form.IdTCPServer->clientCount(), 0);
 }
@@ -448,6 +453,26 @@ TEST_F(LineServer, KeyingOverTcpTellsEveryClient)
         EXPECT_EQ(nextLine(*c), "RECEIVE_R\r\n");
     }
     EXPECT_FALSE(form.ServerPttOn);
+
+    // Duplex: the selector's side transmits and the other one is told to receive; an inhibited
+    // side is not keyed but is still released.
+    form.MenuUnifreq->setChecked(false);
+    form.MenuDuplex->setChecked(true);
+    form.ChannelSelector = 1;
+    form.ButtonTXONClick();
+    EXPECT_EQ(nextLine(a), "TRANSMIT_R\r\n");
+    EXPECT_EQ(nextLine(a), "RECEIVE_L\r\n");
+    EXPECT_FALSE(form.ImageTXOnRight->isHidden());
+    form.MenuInhibGauche->setChecked(true);
+    form.ChannelSelector = 2;
+    form.ButtonTXONClick();
+    EXPECT_EQ(nextLine(a), "RECEIVE_R\r\n");
+    EXPECT_FALSE(form.ImageTXOnLeft->isHidden());
+    form.ButtonTXOFFClick();
+    EXPECT_EQ(nextLine(a), "RECEIVE_L\r\n");
+    EXPECT_EQ(nextLine(a), "RECEIVE_R\r\n");
+    QTest::qWait(20);
+    EXPECT_EQ(a.bytesAvailable(), 0);
 }
 
 TEST_F(LineServer, TheWindowAndItsTextsFollowTheInterfaceLanguage)

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <memory>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/ParallelPort.h"
 #include "platform/SerialLines.h"
 #include "platform/VirtualWaveAudio.h"
 #include "ui/TForm1.h"
@@ -12,12 +14,14 @@ namespace {
 
 const QString kPortA = QStringLiteral("/dev/ttyS0");
 const QString kPortB = QStringLiteral("/dev/ttyUSB0");
+constexpr std::uint16_t kLpt = 0x378;
 
 struct Station : ::testing::Test {
     platform::ScopedVirtualClock clock;
     platform::ScopedVirtualWaveAudio card;
     platform::ScopedStubDialogs dialogs;
     platform::ScopedFakeSerialLines serial;
+    platform::ScopedFakeParallelPort lpt;
     std::unique_ptr<TForm1> form;
 
     void SetUp() override
@@ -34,6 +38,15 @@ struct Station : ::testing::Test {
                 form->ListBoxPort->setCurrentRow(i);
         form->ListBoxPortClick();
     }
+    // LPT1 at 378h, as the start-up finds and opens it.
+    void parallelPort()
+    {
+        lpt->addresses = {kLpt, 0, 0};
+        form->FindLptPorts();
+        form->GrantLptAccess();
+        ASSERT_EQ(form->LptBaseAddress, kLpt);
+    }
+    int dataRegister() { return lpt->registers[kLpt]; }
     void duplex()
     {
         form->MenuUnifreq->setChecked(false);
@@ -94,6 +107,22 @@ TEST_F(Station, PortThatCannotOpenReportsAndLeavesNoPort)
     EXPECT_FALSE(form->ComPortOpen());
     form->ButtonTXONClick();
     EXPECT_FALSE(form->ComPttOn);
+}
+
+TEST_F(Station, TheComPanelClosesOnItsButtonAndOnAClickOnTheWindow)
+{
+    form->MenuComPort->trigger();
+    EXPECT_FALSE(form->PanelCom->isHidden());
+    form->ButtonOKCOM->click();
+    EXPECT_TRUE(form->PanelCom->isHidden());
+    form->resize(620, 500);
+    form->show();
+    form->MenuComPort->trigger();
+    QTest::mouseClick(form->PanelCom, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_FALSE(form->PanelCom->isHidden()) << "a click inside the panel keeps it";
+    ASSERT_EQ(form->centralWidget()->childAt(1, 1), nullptr);
+    QTest::mouseClick(form->centralWidget(), Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_TRUE(form->PanelCom->isHidden());
 }
 
 TEST_F(Station, ComSettingOpensAListedPortAndIgnoresAWindowsName)
@@ -189,6 +218,77 @@ TEST_F(Station, DuplexKeysTheSidesTheSelectorNames)
     EXPECT_EQ(form->TxKeyCount, 4);
 }
 
+TEST_F(Station, ParallelBitsKeyTheSidesAndReleaseThroughTheirButtons)
+{
+    struct Row {
+        bool unifreq;
+        std::uint8_t selector;
+        bool boxLeft, boxRight, inhibRight;
+        int keyedData;   // D0 left, D1 right
+        const char* image;
+    };
+    const Row rows[] = {
+        {true, 1, true, true, false, 0x03, "ImageTXOn"},    // single frequency ignores the selector
+        {true, 2, true, false, false, 0x01, "ImageTXOn"},
+        {false, 0, true, true, false, 0x03, "ImageTXOn"},
+        {false, 3, true, true, false, 0x03, "ImageTXOn"},
+        {false, 1, true, true, false, 0x02, "ImageTXOnRight"},
+        {false, 2, true, true, false, 0x01, "ImageTXOnLeft"},
+        {false, 2, false, true, false, 0x00, "ImageTXOff"},  // no left bit to key
+        {false, 1, true, true, true, 0x00, "ImageTXOff"},    // right inhibited: D1 stays low
+    };
+    parallelPort();
+    form->MenuRXDelay200Click();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "unifreq " << r.unifreq << " selector " << int(r.selector));
+        form->MenuUnifreq->setChecked(r.unifreq);
+        form->MenuDuplex->setChecked(!r.unifreq);
+        form->CheckBoxPTTLPTleft->setChecked(r.boxLeft);
+        form->CheckBoxPTTLPTright->setChecked(r.boxRight);
+        form->MenuInhibDroit->setChecked(r.inhibRight);
+        form->ChannelSelector = r.selector;
+        form->ButtonTXONClick();
+        EXPECT_EQ(dataRegister(), r.keyedData);
+        EXPECT_EQ(form->LptDataBits[0], (r.keyedData & 1) != 0);
+        EXPECT_EQ(form->LptDataBits[1], (r.keyedData & 2) != 0);
+        EXPECT_EQ(shownImage(), r.image);
+        EXPECT_TRUE(form->ServerPttOn);
+        EXPECT_FALSE(form->ComPttOn);
+
+        const auto t0 = clock->monotonicMs();
+        form->ButtonTXOFFClick();
+        EXPECT_EQ(dataRegister(), 0);
+        EXPECT_FALSE(form->LptDataBits[0] || form->LptDataBits[1]);
+        EXPECT_EQ(shownImage(), "ImageTXOff");
+        EXPECT_FALSE(form->ServerPttOn);
+        EXPECT_EQ(clock->monotonicMs() - t0, 200);
+    }
+    // A bit is written only when it must change: nine bits keyed above, each once, and released once.
+    EXPECT_EQ(lpt->writesAt(kLpt).size(), 18u);
+}
+
+TEST_F(Station, ParallelKeyingMovesFromOneSideToTheOtherAndAFailedBitShowsNoKeying)
+{
+    parallelPort();
+    duplex();
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    form->CheckBoxPTTLPTright->setChecked(true);
+    form->ChannelSelector = 2;
+    form->ButtonTXONClick();
+    form->ChannelSelector = 1;
+    form->ButtonTXONClick();   // the left side is released as the right one keys
+    EXPECT_EQ(dataRegister(), 0x02);
+    EXPECT_EQ(shownImage(), "ImageTXOnRight");
+    EXPECT_EQ(form->TxKeyCount, 1);
+    form->ButtonTXOFFClick();
+
+    lpt->failAccess = true;
+    form->ButtonTXONClick();
+    EXPECT_FALSE(form->LptDataBits[1]);
+    EXPECT_EQ(shownImage(), "ImageTXOff");
+    EXPECT_EQ(form->PanelLastError->text(), "LPT error");
+}
+
 TEST_F(Station, MutedKeyingChangesNothingButReleaseStillRuns)
 {
     choosePort(kPortA);
@@ -233,14 +333,37 @@ TEST_F(Station, DelayMenusSetTheDelaysAndTheirTicks)
 {
     EXPECT_EQ(form->TxDelayMs, 300);   // the design tick sits on 100 ms until an item is clicked
     EXPECT_TRUE(form->MenuTXDelay100->isChecked());
-    form->MenuTXDelay400->trigger();
-    EXPECT_EQ(form->TxDelayMs, 400);
-    EXPECT_TRUE(form->MenuTXDelay400->isChecked());
-    EXPECT_FALSE(form->MenuTXDelay100->isChecked());
-    form->MenuRXDelay500->trigger();
-    EXPECT_EQ(form->RxDelayMs, 500);
-    EXPECT_EQ(form->MenuTXDelay400->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F8));
-    EXPECT_EQ(form->MenuRXDelay500->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F12));
+    EXPECT_EQ(form->RxDelayMs, 100);
+    EXPECT_TRUE(form->MenuRXDelay100->isChecked());
+    struct Item {
+        QAction* TForm1::*item;
+        int* ms;
+        int value;
+        QKeySequence keys;
+    };
+    const Item items[] = {
+        {&TForm1::MenuTXDelay100, &form->TxDelayMs, 100, QKeySequence(Qt::CTRL | Qt::Key_F5)},
+        {&TForm1::MenuTXDelay200, &form->TxDelayMs, 200, QKeySequence(Qt::CTRL | Qt::Key_F6)},
+        {&TForm1::MenuTXDelay300, &form->TxDelayMs, 300, QKeySequence(Qt::CTRL | Qt::Key_F7)},
+        {&TForm1::MenuTXDelay400, &form->TxDelayMs, 400, QKeySequence(Qt::CTRL | Qt::Key_F8)},
+        {&TForm1::MenuRXDelay100, &form->RxDelayMs, 100, QKeySequence(Qt::SHIFT | Qt::Key_F8)},
+        {&TForm1::MenuRXDelay200, &form->RxDelayMs, 200, QKeySequence(Qt::SHIFT | Qt::Key_F9)},
+        {&TForm1::MenuRXDelay300, &form->RxDelayMs, 300, QKeySequence(Qt::SHIFT | Qt::Key_F10)},
+        {&TForm1::MenuRXDelay400, &form->RxDelayMs, 400, QKeySequence(Qt::SHIFT | Qt::Key_F11)},
+        {&TForm1::MenuRXDelay500, &form->RxDelayMs, 500, QKeySequence(Qt::SHIFT | Qt::Key_F12)},
+    };
+    // Clicked in reverse, so that each click moves both the value and the tick.
+    for (auto it = std::rbegin(items); it != std::rend(items); ++it) {
+        QAction* a = form.get()->*(it->item);
+        SCOPED_TRACE(a->objectName().toStdString());
+        *it->ms = 0;
+        a->trigger();
+        EXPECT_EQ(*it->ms, it->value);
+        EXPECT_TRUE(a->isChecked());
+        EXPECT_EQ(a->shortcut(), it->keys);
+    }
+    EXPECT_FALSE(form->MenuTXDelay400->isChecked());
+    EXPECT_FALSE(form->MenuRXDelay500->isChecked());
 }
 
 TEST_F(Station, ActiveLowBoxDrivesTheLineAtOnceAndWarns)

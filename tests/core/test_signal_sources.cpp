@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "core/SignalLogic.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/ParallelPort.h"
 #include "platform/SerialLines.h"
 #include "platform/VirtualWaveAudio.h"
+#include "tests/automation/WaveBytes.h"
 #include "ui/TForm1.h"
 
 namespace {
@@ -20,6 +25,7 @@ struct Sources : ::testing::Test {
     platform::ScopedVirtualWaveAudio card;
     platform::ScopedStubDialogs dialogs;
     platform::ScopedFakeSerialLines serial;
+    platform::ScopedFakeParallelPort lpt;
     std::unique_ptr<TForm1> form;
 
     void SetUp() override
@@ -128,6 +134,36 @@ TEST_F(Sources, MixedModeIgnoresTheTransponderSideDuringAnOverWhileBothAreKeyed)
     form->TcpSquelchFlags = 2;   // "_LON"
     form->MenuDuplexRepeTrans->setChecked(false);
     EXPECT_EQ(read(false), 2);
+}
+
+TEST_F(Sources, ParallelStatusPinsGiveTheChannelsThroughThePort)
+{
+    struct Row {
+        std::uint8_t status;
+        bool activeHigh, portFails;
+        std::uint8_t bits;
+    };
+    const Row rows[] = {
+        {0x00, false, false, 3}, {0x40, false, false, 2}, {0x20, false, false, 1}, {0x78, false, false, 0},
+        {0x60, true, false, 3},  {0x40, true, false, 1},  {0x9F, true, false, 0},
+        {0x00, false, true, 0},  {0x60, true, true, 0},   // the port's error value is no signal
+    };
+    lpt->addresses = {0x378, 0, 0};
+    form->FindLptPorts();
+    form->GrantLptAccess();
+    form->MenuDetectionLPT->trigger();
+    EXPECT_EQ(form->LabelEtatDetection->text(), "DETECT=RADIO LPT");
+    for (const auto& r : rows) {
+        SCOPED_TRACE(int(r.status));
+        lpt->registers[0x379] = r.status;
+        lpt->failAccess = r.portFails;
+        (r.activeHigh ? form->RadioButtonLPThaut : form->RadioButtonLPTbas)->setChecked(true);
+        std::uint8_t radio = 0;
+        EXPECT_EQ(read(false, &radio), r.bits);
+        EXPECT_EQ(radio, r.bits);
+        EXPECT_EQ(read(true, &radio), r.bits);
+        EXPECT_EQ(radio, r.bits);   // the parallel source keeps its bits during an over too
+    }
 }
 
 TEST_F(Sources, SimulationSwitchesCountOnlyWithTheSerialSourceAndBothPanelsShown)
@@ -301,3 +337,46 @@ TEST_F(Mute, CarrierDetectCountsOnlyWithAPortChosenAndSimulationStandsIn)
 }
 
 } // namespace
+
+// The mute input on a listening station: the real capture blocks, the real player.
+TEST_F(Sources, CarrierDetectPlaysTheMuteMessageAndHoldsTheTransmitterOff)
+{
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("mute.wav"));
+    {
+        const auto bytes = wavebytes::wave({1, 1, 11025, -1, -1, 8, {}}, wavebytes::ramp(5512, 1));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+    form->FormActivate();
+    clock->runDue();
+    ASSERT_EQ(form->AudioMode, AudioCapturing);
+    openPort();
+    form->CheckBoxMute->setChecked(true);
+    form->CheckBoxMuteMessage->setChecked(true);
+    form->EditMuteFichier->setText(file);
+
+    lines().dcd = true;
+    clock->advance(200);
+    EXPECT_TRUE(form->Muted);
+    EXPECT_TRUE(form->FilePlaying);
+    clock->advance(3000);
+    EXPECT_FALSE(form->FilePlaying);
+    EXPECT_FALSE(card->played.empty());
+    EXPECT_EQ(form->AudioMode, AudioCapturing) << "listening again after the message";
+    EXPECT_TRUE(form->Muted);
+    EXPECT_FALSE(lines().dtr || lines().rts);
+    const std::size_t played = card->played.size();
+
+    form->ButtonTXONClick();   // nothing is keyed while muted
+    EXPECT_FALSE(lines().dtr || lines().rts);
+    EXPECT_FALSE(form->ImageTXOff->isHidden());
+    clock->advance(2000);
+    EXPECT_EQ(card->played.size(), played) << "the message plays once";
+
+    lines().dcd = false;
+    clock->advance(200);
+    EXPECT_FALSE(form->Muted);
+    EXPECT_TRUE(form->ImageMute->isHidden() && form->Imagemuet->isHidden());
+}

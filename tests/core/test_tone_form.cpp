@@ -144,6 +144,52 @@ TEST_F(ToneForm, DtmfOnBothChannels)
     EXPECT_EQ(form.DtmfKeyInBlock, QString());
 }
 
+// The capture block's own steps, in each of its branches: one key per block from both channels.
+TEST_F(ToneForm, EveryBranchOfTheCaptureBlockMergesTheKeysAlike)
+{
+    enum Branch { Listening, Closed, Open, SubAudibleGate };
+    const auto five = dtmf(770, 1336), seven = dtmf(852, 1209), quiet = Block({}, 8.0);
+    struct Case {
+        Branch branch;
+        bool leftBox, rightBox;
+        const analysis::AnalysisBlock *left, *right;
+        const char* key;
+    } cases[] = {
+        {Listening, true, true, &five, &five, "5"},
+        {Listening, true, true, &five, &seven, ""},
+        {Listening, true, true, &quiet, &seven, "7"},
+        {Listening, false, true, &five, &quiet, ""},
+        {Closed, true, true, &five, &five, "5"},
+        {Closed, true, true, &five, &seven, ""},
+        {Closed, true, true, &five, &quiet, "5"},
+        // Analysed for the tone, but its DTMF box is not ticked: the left key does not count.
+        {Closed, false, true, &five, &seven, "7"},
+        {Closed, false, true, &five, &quiet, ""},
+        {Open, true, true, &five, &seven, ""},
+        {Open, true, true, &seven, &seven, "7"},
+        {Open, true, false, &five, &seven, "5"},
+        {SubAudibleGate, true, true, &five, &seven, ""},
+        {SubAudibleGate, true, true, &quiet, &five, "5"},
+        {SubAudibleGate, false, true, &five, &seven, "7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "branch " << c.branch << ", boxes " << c.leftBox << c.rightBox);
+        if (c.branch == SubAudibleGate && !form.CheckBoxTone->isChecked()) {
+            form.UpDownToneFrequency->setPosition(100);
+            form.CheckBoxTone->setChecked(true);
+        }
+        form.MonitorOnly = c.branch == Listening;
+        form.RepeaterOpen = c.branch == Open || c.branch == SubAudibleGate;
+        form.CheckBoxDTMF->setChecked(c.leftBox);
+        form.CheckBoxDTMFDroit->setChecked(c.rightBox);
+        form.AnalysisLeft = *c.left;
+        form.AnalysisRight = *c.right;
+        form.PeakLeft = form.PeakRight = 100;
+        form.CaptureBlockSteps();
+        EXPECT_EQ(form.DtmfKeyInBlock, QString::fromLatin1(c.key));
+    }
+}
+
 TEST_F(ToneForm, AnalysisReadsThePanelAndSkipsTheToneWhileListening)
 {
     const auto tone = Block({{1925, 60}});

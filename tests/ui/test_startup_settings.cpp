@@ -80,6 +80,78 @@ TEST_F(StartupTest, ControlsAndKeptValuesSurviveARoundTrip)
     EXPECT_EQ(read(settings::kSettingsFile), second);
 }
 
+// The lines of the analysis, the keying and the signal sources, none at its default: each is
+// applied to its control and written back as read.
+TEST_F(StartupTest, AnalysisKeyingAndSourceLinesRoundTrip)
+{
+    platform::ScopedFakeSerialLines serial;
+    serial->add(QStringLiteral("/dev/ttyUSB0"));
+    write("mute.wav", "x");
+    const QString mute = path("mute.wav");
+    const QStringList lines = {
+        "DETECT=LPT", "SQUELCHCTSACTIVE=0", "SQUELCHDSRACTIVE=0", "SQUELCHLPT=1", "LEFT_SQUELCH=40",
+        "RIGHT_SQUELCH=90", "LEFT_MARKER=80", "RIGHT_MARKER=20", "COM=/dev/ttyUSB0", "PTT=RTS",
+        "PTTDTRACTIVE=0", "PTTLPT=LEFT", "PTTLPT=RIGHT", "TXDELAY=200", "RXDELAY=400", "TONE=ON (AUDIO)",
+        "F_TONE=1500", "F_TONE_MIN=10", "F_TONE_MAX=50", "F_TONE_FILTER=45", "F_TONE_CALIBRATION=-20",
+        "F_TONE_S/N_RATIO=9", "DTMF=ON", "DTMFD=ON", "F_DTMF_FILTER=65", "F_DTMF_CALIBRATION=30",
+        "F_DTMF_S/N_RATIO=15", "CDMUTE=1", "MSGMUTE=1", "REPEATMUTE=10", "MUTE_PATH=" + mute, "MSGUNMUTE=1",
+        "DELAYUNMUTE=30",
+    };
+    writeSettings(lines);
+    auto& f = start();
+    EXPECT_TRUE(f.MenuDetectionLPT->isChecked());
+    EXPECT_EQ(f.LabelEtatDetection->text(), "DETECT=RADIO LPT");
+    EXPECT_TRUE(f.MenuSquelchCTSActiveLow->isChecked() && f.MenusquelchDSRactiveLow->isChecked());
+    EXPECT_EQ(f.LptSquelchRight, 64);
+    EXPECT_EQ(f.LptSquelchLeft, 32);
+    EXPECT_EQ(f.SliderLeft, 40);
+    EXPECT_EQ(f.SliderRight, 90);
+    EXPECT_EQ(f.MarkerLeft, 80);
+    EXPECT_EQ(f.MarkerRight, 20);
+    f.ImageMarkerLeftClick();
+    EXPECT_EQ(f.TrackBarLeft->value(), 80);
+    f.TrackBarLeft->setValue(40);
+    EXPECT_TRUE(serial->at(QStringLiteral("/dev/ttyUSB0")).open);
+    EXPECT_TRUE(f.RadioButtonRTS->isChecked());
+    EXPECT_TRUE(f.CheckBoxDTRactiveLow->isChecked());
+    EXPECT_TRUE(f.CheckBoxPTTLPTleft->isChecked() && f.CheckBoxPTTLPTright->isChecked());
+    EXPECT_EQ(f.TxDelayMs, 200);
+    EXPECT_TRUE(f.MenuTXDelay200->isChecked());
+    EXPECT_EQ(f.RxDelayMs, 400);
+    EXPECT_TRUE(f.MenuRXDelay400->isChecked());
+    EXPECT_EQ(f.ToneFrequencyText, "1500");
+    EXPECT_EQ(f.EditMinTone->text(), "1");
+    EXPECT_EQ(f.EditMaxTone->text(), "5");
+    EXPECT_DOUBLE_EQ(f.ToneCalibration, 0.98);
+    EXPECT_DOUBLE_EQ(f.DtmfCalibration, 1.03);
+    EXPECT_EQ(f.SpinEditMuteMessage->value(), 10);
+    EXPECT_EQ(f.EditMuteFichier->text(), mute);
+    quit();
+
+    QStringList after = settingsLines();
+    for (const auto& l : lines)
+        EXPECT_TRUE(after.contains(l)) << l.toStdString();
+    // And the defaults come back when the controls are at them again.
+    writeSettings({"TXDELAY=100", "RXDELAY=100", "LEFT_MARKER=64", "DETECT=AUDIO"});
+    start();
+    quit();
+    after = settingsLines();
+    for (const char* l : {"TXDELAY=100", "RXDELAY=100", "LEFT_MARKER=64", "RIGHT_MARKER=64", "DETECT=AUDIO", "COM=NO"})
+        EXPECT_TRUE(after.contains(QString::fromLatin1(l))) << l;
+
+    // A listed port that will not open at start (another program holds it) is reported and
+    // stays in the file.
+    writeSettings({"COM=/dev/ttyUSB0"});
+    serial->at(QStringLiteral("/dev/ttyUSB0")).open = true;
+    dialogs->boxes.clear();
+    start();
+    EXPECT_FALSE(form->ComPortOpen());
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_EQ(dialogs->boxes[0].text, " Port COM Error ");
+    quit();
+    EXPECT_TRUE(settingsLines().contains("COM=/dev/ttyUSB0"));
+}
+
 TEST_F(StartupTest, BadLinesAreIgnoredAndNumbersKeptInRange)
 {
     struct Case {
@@ -111,6 +183,11 @@ TEST_F(StartupTest, BadLinesAreIgnoredAndNumbersKeptInRange)
         {{"TONE=OFF"}, "TONE=OFF"},
         {{"TRUNCATE_LENGTH=250"}, "TRUNCATE_LENGTH=200"},
         {{"TRUNCATE_LENGTH=5000"}, "TRUNCATE_LENGTH=0"},
+        {{"TXDELAY=250"}, "TXDELAY=300"},
+        {{"RXDELAY=600"}, "RXDELAY=100"},
+        {{"REPEATMUTE=7"}, "REPEATMUTE=0"},
+        {{"DETECT=radio"}, "DETECT=AUDIO"},
+        {{"LEFT_MARKER=200"}, "LEFT_MARKER=128"},
     };
     for (const auto& c : cases) {
         writeSettings(c.in);
