@@ -12,6 +12,7 @@
 #include "platform/SerialLines.h"
 #include "platform/VirtualWaveAudio.h"
 #include "tests/automation/WaveBytes.h"
+#include "ui/ProgramFiles.h"
 #include "ui/TForm1.h"
 
 using namespace wavebytes;
@@ -28,13 +29,19 @@ protected:
 
     void SetUp() override
     {
+        ASSERT_TRUE(dir.isValid());
+        SetProgramFolder(dir.path());  // the station's log goes there, never the build's folder
         form = std::make_unique<TForm1>();
         form->FormActivate();  // audio memory, then listening
         clock->runDue();
         ASSERT_EQ(form->AudioMode, AudioCapturing);
         ASSERT_TRUE(form->MonitorOnly);
     }
-    void TearDown() override { form.reset(); }
+    void TearDown() override
+    {
+        form.reset();
+        SetProgramFolder(QString());
+    }
 
     QString write(const char* name, const Bytes& bytes)
     {
