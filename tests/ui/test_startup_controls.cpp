@@ -119,13 +119,14 @@ TEST_F(StartupTest, EveryControlChangedByTheOperatorComesBackAtTheNextStart)
     TForm1& f = start();
     // Each key's control away from its design value, through the control itself.
     std::map<std::string, QString> expected;
-    auto state = [&f](const settings::KeyDef& d) {
-        QObject* c = f.FindControl(d.window, d.control);
+    // Reads a key's control on the window given: the first run's window is gone by the second.
+    auto state = [](TForm1& w, const settings::KeyDef& d) {
+        QObject* c = w.FindControl(d.window, d.control);
         switch (d.kind) {
         case settings::Kind::Number:
             return QString::number(controls::number(c));
         case settings::Kind::EditNumber:
-            return QString::number(controls::number(f.FindControl(d.window, d.control2))) + "/" + controls::text(c);
+            return QString::number(controls::number(w.FindControl(d.window, d.control2))) + "/" + controls::text(c);
         case settings::Kind::Path:
         case settings::Kind::Text:
             return controls::text(c);
@@ -156,7 +157,7 @@ TEST_F(StartupTest, EveryControlChangedByTheOperatorComesBackAtTheNextStart)
         default:
             controls::setChecked(c, true);
         }
-        expected[d.key] = state(d);
+        expected[d.key] = state(f, d);
         EXPECT_NE(expected[d.key], QString()) << d.key;
     }
     f.MarkerLeft = 40;
@@ -168,7 +169,7 @@ TEST_F(StartupTest, EveryControlChangedByTheOperatorComesBackAtTheNextStart)
     TForm1& g = start();
     for (const auto& d : settings::writerOrder())
         if (simpleKind(d.kind) && d.control)
-            EXPECT_EQ(state(d), expected[d.key]) << d.key;
+            EXPECT_EQ(state(g, d), expected[d.key]) << d.key;
     // The play-now buttons carry the paths the player tags its plays with.
     for (const auto& d : settings::writerOrder())
         if ((d.kind == settings::Kind::Path || d.kind == settings::Kind::Text) && d.control2)
