@@ -29,30 +29,10 @@ QString errorId(wavefile::Error e)
 
 void TForm1::buildPlayerControls()
 {
-    auto* holder = new QWidget(centralWidget());
-    holder->hide();
-    auto button = [holder](QPushButton*& b, const char* name, const char* caption) {
-        b = new QPushButton(QString::fromUtf8(caption), holder);
-        b->setObjectName(QString::fromLatin1(name));
-    };
-    auto box = [holder](QCheckBox*& c, const char* name, const char* caption) {
-        c = new QCheckBox(QString::fromUtf8(caption), holder);
-        c->setObjectName(QString::fromLatin1(name));
-    };
-    auto edit = [holder](QLineEdit*& e, const char* name) {
-        e = new QLineEdit(holder);
-        e->setObjectName(QString::fromLatin1(name));
-    };
-    auto action = [this](QAction*& a, const char* name) {
-        a = new QAction(this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setCheckable(true);
-    };
-
-    button(ButtonPlayWave, "ButtonPlayWave", "Play Wave fictif");
+    // The hidden button other units click to play FileToPlay.
+    ButtonPlayWave = named(new QPushButton(QStringLiteral("Play Wave fictif"), centralWidget()), "ButtonPlayWave");
     ButtonPlayWave->hide();
     connect(ButtonPlayWave, &QPushButton::clicked, this, [this] { ButtonPlayWaveClick(); });
-
 }
 
 namespace {

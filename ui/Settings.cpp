@@ -41,8 +41,6 @@ bool secondIsOptional(const KeyDef& d)
 
 QString decimal(double v) { return QLocale::system().toString(v, 'g', 12); }
 
-QString lptHex(int v) { return QStringLiteral("%1").arg(v & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper(); }
-
 // While the writer's own lines are noted, nothing is put back in their place.
 bool g_snapshotting = false;
 

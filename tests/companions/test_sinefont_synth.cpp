@@ -178,7 +178,8 @@ TEST(SinefontSynth, TypedFrequencyIsADecimalWithPoint)
                          Case{"12a", false, 0}, Case{"1e999", false, 0}}) {
         double v = -1;
         EXPECT_EQ(parseDecimal(c.text, v), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
     }
 }

@@ -71,8 +71,9 @@ TEST_F(ToneForm, BurstOpensInTheBlockAfterItStops)
         leftBlock(quiet);
         EXPECT_EQ((form.ChannelSelector & 2) != 0, c.opens) << c.hz << " Hz, " << c.blocks << " blocks";
         EXPECT_FALSE(form.BurstOnLeft);
-        if (!c.opens)
+        if (!c.opens) {
             EXPECT_FALSE(form.ToneDetected);
+        }
     }
 }
 

@@ -168,13 +168,15 @@ TEST_F(StartupTest, EveryControlChangedByTheOperatorComesBackAtTheNextStart)
 
     TForm1& g = start();
     for (const auto& d : settings::writerOrder())
-        if (simpleKind(d.kind) && d.control)
+        if (simpleKind(d.kind) && d.control) {
             EXPECT_EQ(state(g, d), expected[d.key]) << d.key;
+        }
     // The play-now buttons carry the paths the player tags its plays with.
     for (const auto& d : settings::writerOrder())
         if ((d.kind == settings::Kind::Path || d.kind == settings::Kind::Text) && d.control2)
-            if (auto* button = qobject_cast<QWidget*>(g.FindControl(d.window, d.control2)))
+            if (auto* button = qobject_cast<QWidget*>(g.FindControl(d.window, d.control2))) {
                 EXPECT_EQ(button->toolTip(), file) << d.key;
+            }
     EXPECT_EQ(g.MarkerLeft, 40);
     EXPECT_EQ(g.MarkerRight, 90);
     quit();
