@@ -253,10 +253,6 @@ void TForm1::CheckBoxToneClick()
 
 void TForm1::buildToneControls()
 {
-    auto named = [](auto* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
     auto spin = [&](const char* name, int min, int max, int step, int value) {
         auto* s = named(new QSpinBox, name);
         s->setRange(min, max);
@@ -319,13 +315,19 @@ void TForm1::buildToneControls()
     EditSNRatio = edit("EditSNRatio", "12");
     UpDownSNRatio = upDown("UpDownSNRatio", 1, 24, 1, 12, EditSNRatio);
     SpinEditCorrection = spin("SpinEditCorrection", -100, 100, 1, 0);
-    g->addWidget(LabelJitter, 3, 0);
-    g->addWidget(SpinEditJitter, 3, 1);
-    g->addWidget(LabelSNRatio, 4, 0);
-    g->addWidget(EditSNRatio, 4, 1);
-    g->addWidget(UpDownSNRatio, 4, 2);
-    g->addWidget(new QLabel(QStringLiteral("Calibration (1/1000)")), 5, 0);
-    g->addWidget(SpinEditCorrection, 5, 1);
+    // A detector's filter width, S/N ratio and calibration, one row each from `row` on.
+    auto detectorRows = [g](int row, QLabel* jitterLabel, QSpinBox* jitter, QLabel* ratioLabel, QLineEdit* ratio,
+                            UpDown* ratioUpDown, const char* calibration, QSpinBox* correction) {
+        g->addWidget(jitterLabel, row, 0);
+        g->addWidget(jitter, row, 1);
+        g->addWidget(ratioLabel, row + 1, 0);
+        g->addWidget(ratio, row + 1, 1);
+        g->addWidget(ratioUpDown, row + 1, 2);
+        g->addWidget(new QLabel(QString::fromLatin1(calibration)), row + 2, 0);
+        g->addWidget(correction, row + 2, 1);
+    };
+    detectorRows(3, LabelJitter, SpinEditJitter, LabelSNRatio, EditSNRatio, UpDownSNRatio, "Calibration (1/1000)",
+                 SpinEditCorrection);
 
     LabelMinTone = label("LabelMinTone", "Minimum length (s)");
     EditMinTone = edit("EditMinTone", "0");
@@ -348,13 +350,8 @@ void TForm1::buildToneControls()
     EditDTMFSNRatio = edit("EditDTMFSNRatio", "12");
     UpDownDTMFSNRatio = upDown("UpDownDTMFSNRatio", 1, 24, 1, 12, EditDTMFSNRatio);
     SpinEditDTMFCorrection = spin("SpinEditDTMFCorrection", -100, 100, 1, 0);
-    g->addWidget(LabelDTMFJitter, 8, 0);
-    g->addWidget(SpinEditJitterDTMF, 8, 1);
-    g->addWidget(LabelDTMFSNRatio, 9, 0);
-    g->addWidget(EditDTMFSNRatio, 9, 1);
-    g->addWidget(UpDownDTMFSNRatio, 9, 2);
-    g->addWidget(new QLabel(QStringLiteral("DTMF calibration (1/1000)")), 10, 0);
-    g->addWidget(SpinEditDTMFCorrection, 10, 1);
+    detectorRows(8, LabelDTMFJitter, SpinEditJitterDTMF, LabelDTMFSNRatio, EditDTMFSNRatio, UpDownDTMFSNRatio,
+                 "DTMF calibration (1/1000)", SpinEditDTMFCorrection);
 
     AddConfigPanel(PanelTone);
 

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <functional>
+#include <optional>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -82,7 +83,36 @@ void TForm1::ButtonTXONClick()
     const bool unifreq = MenuUnifreq->isChecked();
     const bool inhibLeft = MenuInhibGauche->isChecked();
     const bool inhibRight = MenuInhibDroit->isChecked();
-    const bool both = unifreq || ChannelSelector == 0 || ChannelSelector == 3;
+    // The channels this keying is for; none for a selector value no channel answers to.
+    std::optional<TxImage> side;
+    if (unifreq || ChannelSelector == 0 || ChannelSelector == 3)
+        side = TxBoth;
+    else if (ChannelSelector == 1)
+        side = TxRight;
+    else if (ChannelSelector == 2)
+        side = TxLeft;
+    // One keying path, `useLeft`/`useRight` its channels in use: the channels wanted are keyed
+    // unless inhibited; with one side wanted, the other one is released.
+    auto keyPath = [&](TxImage which, bool useLeft, bool useRight, const std::function<void(bool left, bool keyed)>& set) {
+        const bool keyLeft = useLeft && !inhibLeft;
+        const bool keyRight = useRight && !inhibRight;
+        if (which == TxBoth) {
+            if (keyLeft)
+                set(true, true);
+            if (keyRight)
+                set(false, true);
+        } else if (which == TxRight) {
+            if (keyRight)
+                set(false, true);
+            if (useLeft)
+                set(true, false);
+        } else {
+            if (keyLeft)
+                set(true, true);
+            if (useRight)
+                set(false, false);
+        }
+    };
     auto txMaxiAndCounter = [this] {
         // Enabling a running timer keeps its count: the limit runs from the first keying.
         if (LabelTXmaxi->isEnabled() && MenuDuplexTransponder->isChecked())
@@ -91,38 +121,15 @@ void TForm1::ButtonTXONClick()
     };
 
     if (ComPortOpen()) {
-        auto keyBoth = [&] {
-            if (!inhibLeft)
-                SetComLine(true, LineDtr);
-            if (!inhibRight)
-                SetComLine(true, LineRts);
-            ShowTxImage(TxBoth);
-        };
-        auto keyLeft = [&] {
-            if (!inhibLeft)
-                SetComLine(true, LineDtr);
-            SetComLine(false, LineRts);
-            ShowTxImage(TxLeft);
-        };
-        auto keyRight = [&] {
-            if (!inhibRight)
-                SetComLine(true, LineRts);
-            SetComLine(false, LineDtr);
-            ShowTxImage(TxRight);
-        };
-        if (unifreq) {
-            if (RadioButtonDTRRTS->isChecked())
-                keyBoth();
-            else if (RadioButtonDTR->isChecked())
-                keyLeft();
-            else if (RadioButtonRTS->isChecked())
-                keyRight();
-        } else if (ChannelSelector == 0 || ChannelSelector == 3) {
-            keyBoth();
-        } else if (ChannelSelector == 1) {
-            keyRight();
-        } else if (ChannelSelector == 2) {
-            keyLeft();
+        std::optional<TxImage> lines = side;
+        if (unifreq)
+            lines = RadioButtonDTRRTS->isChecked() ? std::optional(TxBoth)
+                    : RadioButtonDTR->isChecked()  ? std::optional(TxLeft)
+                    : RadioButtonRTS->isChecked()  ? std::optional(TxRight)
+                                                   : std::nullopt;
+        if (lines) {
+            keyPath(*lines, true, true, [this](bool left, bool keyed) { SetComLine(keyed, left ? LineDtr : LineRts); });
+            ShowTxImage(*lines);
         }
         txMaxiAndCounter();
         ComPttOn = true;
@@ -131,24 +138,12 @@ void TForm1::ButtonTXONClick()
     const bool sLeft = CheckBoxPTTSleft->isChecked();
     const bool sRight = CheckBoxPTTSright->isChecked();
     if (sLeft || sRight) {
-        if (both) {
-            if (!inhibLeft && sLeft)
-                SendLineToClients(QStringLiteral("TRANSMIT_L"));
-            if (!inhibRight && sRight)
-                SendLineToClients(QStringLiteral("TRANSMIT_R"));
-            ShowTxImage(TxBoth);
-        } else if (ChannelSelector == 1) {
-            if (!inhibRight && sRight)
-                SendLineToClients(QStringLiteral("TRANSMIT_R"));
-            if (sLeft)
-                SendLineToClients(QStringLiteral("RECEIVE_L"));
-            ShowTxImage(TxRight);
-        } else if (ChannelSelector == 2) {
-            if (!inhibLeft && sLeft)
-                SendLineToClients(QStringLiteral("TRANSMIT_L"));
-            if (sRight)
-                SendLineToClients(QStringLiteral("RECEIVE_R"));
-            ShowTxImage(TxLeft);
+        if (side) {
+            keyPath(*side, sLeft, sRight, [this](bool left, bool keyed) {
+                SendLineToClients(QString::fromLatin1(keyed ? "TRANSMIT_" : "RECEIVE_")
+                                  + QChar::fromLatin1(left ? 'L' : 'R'));
+            });
+            ShowTxImage(*side);
         }
         txMaxiAndCounter();
         ServerPttOn = true;
@@ -157,41 +152,25 @@ void TForm1::ButtonTXONClick()
     const bool pLeft = CheckBoxPTTLPTleft->isChecked();
     const bool pRight = CheckBoxPTTLPTright->isChecked();
     if (pLeft || pRight) {
-        // Each bit toggles through its button, so a bit already at its level is left alone.
-        auto setD0 = [&](bool v) {
-            if (LptDataBits[0] != v)
-                SpeedButtonBit0Click();
-        };
-        auto setD1 = [&](bool v) {
-            if (LptDataBits[1] != v)
-                SpeedButtonBit1Click();
-        };
-        auto showOneSide = [&](QLabel* side, bool keyed) {
-            CountTxKeying();
-            side->setVisible(keyed);
-            ImageTXOff->setVisible(!keyed);
-            for (auto* l : {ImageTXOn, ImageTXOnLeft, ImageTXOnRight})
-                if (l != side)
-                    l->hide();
-        };
-        if (both) {
-            if (!inhibLeft && pLeft)
-                setD0(true);
-            if (!inhibRight && pRight)
-                setD1(true);
-            ShowTxImage(TxBoth);
-        } else if (ChannelSelector == 1) {
-            if (!inhibRight && pRight)
-                setD1(true);
-            if (pLeft)
-                setD0(false);
-            showOneSide(ImageTXOnRight, LptDataBits[1]);
-        } else if (ChannelSelector == 2) {
-            if (!inhibLeft && pLeft)
-                setD0(true);
-            if (pRight)
-                setD1(false);
-            showOneSide(ImageTXOnLeft, LptDataBits[0]);
+        if (side) {
+            // Each bit toggles through its button, so a bit already at its level is left alone.
+            keyPath(*side, pLeft, pRight, [this](bool left, bool keyed) {
+                if (LptDataBits[left ? 0 : 1] != keyed)
+                    left ? SpeedButtonBit0Click() : SpeedButtonBit1Click();
+            });
+            if (*side == TxBoth) {
+                ShowTxImage(TxBoth);
+            } else {
+                // One side: its image shows the level its bit really reached.
+                QLabel* shown = *side == TxLeft ? ImageTXOnLeft : ImageTXOnRight;
+                const bool keyed = LptDataBits[*side == TxLeft ? 0 : 1];
+                CountTxKeying();
+                shown->setVisible(keyed);
+                ImageTXOff->setVisible(!keyed);
+                for (auto* l : {ImageTXOn, ImageTXOnLeft, ImageTXOnRight})
+                    if (l != shown)
+                        l->hide();
+            }
         }
         txMaxiAndCounter();
         ServerPttOn = true;
@@ -201,13 +180,16 @@ void TForm1::ButtonTXONClick()
 void TForm1::ButtonTXOFFClick()
 {
     TimerTXMaxi.stop();
+    auto released = [this](bool& pttOn) {
+        ShowTxReleased();
+        KInhibitedThisOver = false;
+        pttOn = false;
+        platform::DelayWithMessages(RxDelayMs);
+    };
     if (ComPortOpen() && ComPttOn) {
         SetComLine(false, LineDtr);
         SetComLine(false, LineRts);
-        ShowTxReleased();
-        KInhibitedThisOver = false;
-        ComPttOn = false;
-        platform::DelayWithMessages(RxDelayMs);
+        released(ComPttOn);
     }
     const bool sLeft = CheckBoxPTTSleft->isChecked();
     const bool sRight = CheckBoxPTTSright->isChecked();
@@ -216,10 +198,7 @@ void TForm1::ButtonTXOFFClick()
             SendLineToClients(QStringLiteral("RECEIVE_L"));
         if (sRight)
             SendLineToClients(QStringLiteral("RECEIVE_R"));
-        ShowTxReleased();
-        KInhibitedThisOver = false;
-        ServerPttOn = false;
-        platform::DelayWithMessages(RxDelayMs);
+        released(ServerPttOn);
     }
     const bool pLeft = CheckBoxPTTLPTleft->isChecked();
     const bool pRight = CheckBoxPTTLPTright->isChecked();
@@ -228,10 +207,7 @@ void TForm1::ButtonTXOFFClick()
             SpeedButtonBit0Click();
         if (pRight && LptDataBits[1])
             SpeedButtonBit1Click();
-        ShowTxReleased();
-        KInhibitedThisOver = false;
-        ServerPttOn = false;
-        platform::DelayWithMessages(RxDelayMs);
+        released(ServerPttOn);
     }
 }
 

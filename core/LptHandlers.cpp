@@ -188,20 +188,24 @@ lpt::Polarity TForm1::LptPinPolarity(int i) const
     return LptPinPolarityBox(i)->currentIndex() == 0 ? lpt::Polarity::Positive : lpt::Polarity::Negative;
 }
 
+void TForm1::WriteLptControlPin(int i, bool bit)
+{
+    auto& port = platform::parallelPort();
+    const auto control = static_cast<std::uint16_t>(LptBaseAddress + 2);
+    LptControlValue = lpt::withBit(port.inport(control), lpt::pinMask(i), bit);
+    port.outport(control, LptControlValue);
+}
+
 void TForm1::TestLptPin(int i)
 {
-    const std::uint16_t b = LptBaseAddress;
-    if (b == 0)
+    if (LptBaseAddress == 0)
         return;
     platform::Timer& timer = LptPinTimer(i);
     if (timer.enabled()) {
         platform::dialogs().beep();
         return;
     }
-    auto& port = platform::parallelPort();
-    const auto control = static_cast<std::uint16_t>(b + 2);
-    LptControlValue = lpt::withBit(port.inport(control), lpt::pinMask(i), lpt::pulseBit(i, LptPinPolarity(i)));
-    port.outport(control, LptControlValue);
+    WriteLptControlPin(i, lpt::pulseBit(i, LptPinPolarity(i)));
     if (!LptPortOk())
         return;
     timer.setInterval(LptPinLength(i)->value());
@@ -211,23 +215,10 @@ void TForm1::TestLptPin(int i)
 void TForm1::EndLptPulse(int i)
 {
     LptPinTimer(i).stop();
-    const std::uint16_t b = LptBaseAddress;
-    if (b == 0)
+    if (LptBaseAddress == 0)
         return;
-    auto& port = platform::parallelPort();
-    const auto control = static_cast<std::uint16_t>(b + 2);
-    LptControlValue = lpt::withBit(port.inport(control), lpt::pinMask(i), lpt::idleBit(i, LptPinPolarity(i)));
-    port.outport(control, LptControlValue);
+    WriteLptControlPin(i, lpt::idleBit(i, LptPinPolarity(i)));
 }
-
-void TForm1::ButtonTestPin1Click() { TestLptPin(0); }
-void TForm1::ButtonTestPin14Click() { TestLptPin(1); }
-void TForm1::ButtonTestPin16Click() { TestLptPin(2); }
-void TForm1::ButtonTestPin17Click() { TestLptPin(3); }
-void TForm1::TimerPin1Timer() { EndLptPulse(0); }
-void TForm1::TimerPin14Timer() { EndLptPulse(1); }
-void TForm1::TimerPin16Timer() { EndLptPulse(2); }
-void TForm1::TimerPin17Timer() { EndLptPulse(3); }
 
 void TForm1::CheckBoxInitLPTClick()
 {
@@ -292,12 +283,6 @@ void TForm1::ToggleLptDataBit(int n)
 
 void TForm1::SpeedButtonBit0Click() { ToggleLptDataBit(0); }
 void TForm1::SpeedButtonBit1Click() { ToggleLptDataBit(1); }
-void TForm1::SpeedButtonbit2Click() { ToggleLptDataBit(2); }
-void TForm1::SpeedButtonBit3Click() { ToggleLptDataBit(3); }
-void TForm1::SpeedButtonBit4Click() { ToggleLptDataBit(4); }
-void TForm1::SpeedButtonBit5Click() { ToggleLptDataBit(5); }
-void TForm1::SpeedButtonbit6Click() { ToggleLptDataBit(6); }
-void TForm1::SpeedButtonBit7Click() { ToggleLptDataBit(7); }
 
 // ---------------------------------------------------------------- settings values
 

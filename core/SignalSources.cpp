@@ -2,17 +2,9 @@
 // detect, with its mute and unmute messages.
 #include "ui/TForm1.h"
 
-#include <QButtonGroup>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QMenuBar>
-#include <QVBoxLayout>
-#include <cmath>
-
 #include "core/SignalLogic.h"
 
 namespace {
-
 
 constexpr std::uint8_t kLeft = 2;
 constexpr std::uint8_t kRight = 1;
@@ -70,8 +62,8 @@ void TForm1::ReadSignalSource(bool duringOver, std::uint8_t& radioSourceChannels
         return;
     }
     if (MenuDetectionAudio->isChecked())
-        ChannelSelector = static_cast<std::uint8_t>((LevelReachesSlider(PeakRight, TrackBarRight->value()) ? kRight : 0) |
-                                                    (LevelReachesSlider(PeakLeft, TrackBarLeft->value()) ? kLeft : 0));
+        ChannelSelector = static_cast<std::uint8_t>((LevelReachesSlider(false) ? kRight : 0) |
+                                                    (LevelReachesSlider(true) ? kLeft : 0));
 }
 
 void TForm1::MenuDetectionAudioClick()
@@ -269,8 +261,6 @@ void TForm1::buildSignalSourceControls()
     Imagemuet = named(new QLabel(QStringLiteral("MUET")), "Imagemuet");
     ImageMute->hide();
     Imagemuet->hide();
-
-
 
     // Handlers
     connect(MenuDetectionAudio, &QAction::triggered, this, [this] { MenuDetectionAudioClick(); });

@@ -54,17 +54,16 @@ void TForm1::buildLptControls()
         QSpinBox** s;
         QPushButton** b;
         QComboBox** c;
-        void (TForm1::*test)();
     };
     const PinControls pinControls[4] = {
         {"Pin 1", "EditPin1", "Strobe", "SpinEditPin1", "ButtonTestPin1", "ComboBoxPin1", &EditPin1, &SpinEditPin1,
-         &ButtonTestPin1, &ComboBoxPin1, &TForm1::ButtonTestPin1Click},
+         &ButtonTestPin1, &ComboBoxPin1},
         {"Pin 14", "EditPin14", "AutoFeed", "SpinEditPin14", "ButtonTestPin14", "ComboBoxPin14", &EditPin14,
-         &SpinEditPin14, &ButtonTestPin14, &ComboBoxPin14, &TForm1::ButtonTestPin14Click},
+         &SpinEditPin14, &ButtonTestPin14, &ComboBoxPin14},
         {"Pin 16", "Editpin16", "Init", "SpinEditPin16", "ButtonTestPin16", "ComboBoxPin16", &Editpin16,
-         &SpinEditPin16, &ButtonTestPin16, &ComboBoxPin16, &TForm1::ButtonTestPin16Click},
+         &SpinEditPin16, &ButtonTestPin16, &ComboBoxPin16},
         {"Pin 17", "EditPin17", "Select", "SpinEditPin17", "ButtonTestPin17", "ComboBoxPin17", &EditPin17,
-         &SpinEditPin17, &ButtonTestPin17, &ComboBoxPin17, &TForm1::ButtonTestPin17Click},
+         &SpinEditPin17, &ButtonTestPin17, &ComboBoxPin17},
     };
     for (int i = 0; i < 4; ++i) {
         const auto& p = pinControls[i];
@@ -89,15 +88,12 @@ void TForm1::buildLptControls()
         gl->addWidget(*p.b, 0, 2);
         gl->addWidget(*p.c, 0, 3);
         pins->addWidget(g, i, 0);
-        connect(*p.b, &QPushButton::clicked, this, [this, t = p.test] { (this->*t)(); });
+        connect(*p.b, &QPushButton::clicked, this, [this, i] { TestLptPin(i); });
+        LptPinTimer(i).onTimer = [this, i] { EndLptPulse(i); };
         // The operator's choice re-initialises the pins; a polarity set from code does not.
         connect(*p.c, &QComboBox::activated, this, [this] { CheckBoxInitLPTClick(); });
     }
     top->addLayout(pins);
-    TimerPin1.onTimer = [this] { TimerPin1Timer(); };
-    TimerPin14.onTimer = [this] { TimerPin14Timer(); };
-    TimerPin16.onTimer = [this] { TimerPin16Timer(); };
-    TimerPin17.onTimer = [this] { TimerPin17Timer(); };
 
     // Address
     auto* address = new QHBoxLayout;
@@ -126,17 +122,13 @@ void TForm1::buildLptControls()
                                "SpeedButtonBit4", "SpeedButtonBit5", "SpeedButtonbit6", "SpeedButtonBit7"};
     QToolButton** bits[8] = {&SpeedButtonBit0, &SpeedButtonBit1, &SpeedButtonbit2, &SpeedButtonBit3,
                              &SpeedButtonBit4, &SpeedButtonBit5, &SpeedButtonbit6, &SpeedButtonBit7};
-    void (TForm1::*bitClicks[8])() = {&TForm1::SpeedButtonBit0Click, &TForm1::SpeedButtonBit1Click,
-                                      &TForm1::SpeedButtonbit2Click, &TForm1::SpeedButtonBit3Click,
-                                      &TForm1::SpeedButtonBit4Click, &TForm1::SpeedButtonBit5Click,
-                                      &TForm1::SpeedButtonbit6Click, &TForm1::SpeedButtonBit7Click};
     for (int n = 0; n < 8; ++n) {
         auto* b = named(new QToolButton, bitNames[n]);
         b->setText(QStringLiteral("D%1").arg(n));
         b->setCheckable(true);
         *bits[n] = b;
         bl->addWidget(b, 0, 7 - n);
-        connect(b, &QToolButton::clicked, this, [this, h = bitClicks[n]] { (this->*h)(); });
+        connect(b, &QToolButton::clicked, this, [this, n] { ToggleLptDataBit(n); });
     }
     LabelBitUp = named(new QLabel(QStringLiteral("up = 0")), "LabelBitUp");
     LabelBitDown = named(new QLabel(QStringLiteral("down = 1")), "LabelBitDown");

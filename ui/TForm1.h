@@ -693,24 +693,10 @@ public:
     std::uint16_t ReadLptStatus(std::uint16_t address);
     void MenuLPTClick();
     void BitBtnFermerLPTClick();
-    void ButtonTestPin1Click();
-    void ButtonTestPin14Click();
-    void ButtonTestPin16Click();
-    void ButtonTestPin17Click();
-    void TimerPin1Timer();
-    void TimerPin14Timer();
-    void TimerPin16Timer();
-    void TimerPin17Timer();
     void CheckBoxInitLPTClick();
+    // D0 and D1 key the transmitters; the other bits' buttons toggle through ToggleLptDataBit.
     void SpeedButtonBit0Click();
     void SpeedButtonBit1Click();
-    // The status register at address + 1; 0xFFFF on a driver error.
-    void SpeedButtonbit2Click();
-    void SpeedButtonBit3Click();
-    void SpeedButtonBit4Click();
-    void SpeedButtonBit5Click();
-    void SpeedButtonbit6Click();
-    void SpeedButtonBit7Click();
     void BitBtnActualizeClick();
     void menulirelptClick();
     void ButtonAutreLPTClick();
@@ -729,6 +715,8 @@ public:
 private:
     lpt::Polarity LptPinPolarity(int i) const;
     bool LptPortOk();
+    // Pin i's bit of the control register set to `bit`, the other bits as read.
+    void WriteLptControlPin(int i, bool bit);
     void TestLptPin(int i);
     void EndLptPulse(int i);
     void ToggleLptDataBit(int n);
