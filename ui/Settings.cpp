@@ -177,7 +177,7 @@ QStringList TForm1::BuildSettingsLines()
                         for (int row = 1; row <= 18; ++row) {
                             const QString t = controls::cell(c, col, row);
                             if (!t.isEmpty())
-                                line(QStringLiteral("%1,%2,").arg(col).arg(row) + t);
+                                line(QString::fromStdString(settings::cellValue(col, row, t.toStdString())));
                         }
                 } else if (k == "PORTLPT=") {
                     line(QString::number(LptBaseAddress));
