@@ -21,6 +21,7 @@
 #include "automation/TFormTCPIP.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
+#include "ui/ControlAccess.h"
 #include "ui/FormInfo.h"
 #include "ui/FrameWidgets.h"
 #include "ui/SequenceWindows.h"
@@ -579,14 +580,6 @@ void setCaption(QObject* o, const QString& text)
         o->setProperty("title", text);
 }
 
-void setHint(QObject* o, const QString& text)
-{
-    if (auto* a = qobject_cast<QAction*>(o))
-        a->setToolTip(text);
-    else if (auto* w = qobject_cast<QWidget*>(o))
-        w->setToolTip(text);
-}
-
 // Objects of a window by name, leaving out other windows that live under it (menus belong).
 void collect(QObject* o, QMultiHash<QString, QObject*>& out)
 {
@@ -623,7 +616,7 @@ void TForm1::applyLanguage(Language lang)
             continue;
         const QString value = QString::fromUtf8(table[i].text);
         for (auto it = byName.find(id); it != byName.end() && it.key() == id; ++it)
-            hint ? setHint(it.value(), value) : setCaption(it.value(), value);
+            hint ? controls::setHint(it.value(), value) : setCaption(it.value(), value);
     }
     if (LabelDureeRecord && !(MenuUnifreq && MenuUnifreq->isChecked()))
         LabelDureeRecord->setText(text("LabelDureeRecord.Duplex"));

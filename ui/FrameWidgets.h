@@ -1,5 +1,7 @@
 #pragma once
-// Small labels of the window frame: a picture that can be clicked, and a web link.
+// Small widgets of the window frame: a picture that can be clicked, a web link and a wrapping
+// check box.
+#include <QCheckBox>
 #include <QLabel>
 #include <QString>
 #include <functional>
@@ -34,7 +36,6 @@ private:
 };
 
 // A check box whose caption wraps onto further lines in a narrow panel.
-#include <QCheckBox>
 class WrapCheckBox : public QCheckBox {
     Q_OBJECT
 public:

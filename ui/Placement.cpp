@@ -58,17 +58,17 @@ void TForm1::placeConcernControls()
     }
     // Status group: the states as captions, the counters and the server button.
     if (auto* sg = qobject_cast<QVBoxLayout*>(GroupBoxState->layout())) {
-        for (QWidget* w : std::initializer_list<QWidget*>{ImageRPTOut, ImageInhibGauche, ImageInhibDroite, ImageMute, Imagemuet})
+        const std::initializer_list<QWidget*> states{ImageRPTOut, ImageInhibGauche, ImageInhibDroite, ImageMute, Imagemuet};
+        for (QWidget* w : states)
             w->setMinimumWidth(30);
         if (auto* images = qobject_cast<QHBoxLayout*>(sg->itemAt(0)->layout()))
-            for (QWidget* w : std::initializer_list<QWidget*>{ImageRPTOut, ImageInhibGauche, ImageInhibDroite, ImageMute, Imagemuet})
+            for (QWidget* w : states)
                 images->insertWidget(images->count() - 1, w);
         sg->addLayout(rowOf({LabelMode_Unifreq_Duplex, LabelEtatDetection, LabelEtatTone, PanelCTCSS}));
         sg->addLayout(rowOf({LabelEtatCom, LabelCountTx, LabelTXmaxi, LabelCountRpt, BitBtnServer}));
     }
     // The PTT choices form their own configuration panel.
-    PanelPorts = new QFrame;
-    PanelPorts->setObjectName(QStringLiteral("PanelPorts"));
+    PanelPorts = named(new QFrame, "PanelPorts");
     PanelPorts->setFrameShape(QFrame::StyledPanel);
     auto* pl = new QVBoxLayout(PanelPorts);
     pl->setSpacing(4);

@@ -177,7 +177,7 @@ QStringList TForm1::BuildSettingsLines()
                         for (int row = 1; row <= 18; ++row) {
                             const QString t = controls::cell(c, col, row);
                             if (!t.isEmpty())
-                                line(QStringLiteral("%1,%2,").arg(col).arg(row) + t);
+                                line(QString::fromStdString(settings::cellValue(col, row, t.toStdString())));
                         }
                 } else if (k == "PORTLPT=") {
                     line(QString::number(LptBaseAddress));
@@ -345,6 +345,16 @@ void TForm1::ApplySettingsFile()
                 return settings::parseNumber(d->fallback);
             return std::nullopt;
         };
+        // A word of the file picks one control of a table; a control this build lacks keeps the line.
+        auto pickByWord = [&](const auto& items, void (*act)(QObject*)) {
+            for (const auto& it : items)
+                if (value == QLatin1String(it[0])) {
+                    if (QObject* o = FindControl(nullptr, it[1]))
+                        act(o);
+                    else
+                        KeptSettings[d->key] = {parsed->value};
+                }
+        };
         auto applyPath = [&](QObject* edit, QString* target, QObject* button) {
             QString path;
             if (!value.isEmpty()) {
@@ -376,13 +386,7 @@ void TForm1::ApplySettingsFile()
             } else if (k == "MODE=") {
                 static const char* const modes[][2] = {{"DUP/TRSP", "MenuDuplexTransponder"}, {"DUP/RPT", "MenuDuplexRepeater"},
                                                        {"DUP/RPT+TRSP", "MenuPrioriteGauche"}, {"DUP/TRSP+RPT", "MenuprioriteDroit"}};
-                for (const auto& m : modes)
-                    if (value == QLatin1String(m[0])) {
-                        if (QObject* item = FindControl(nullptr, m[1]))
-                            controls::click(item);
-                        else
-                            KeptSettings[d->key] = {parsed->value};
-                    }
+                pickByWord(modes, controls::click);
             } else if (k == "TONE=") {
                 if (value != kOff) {
                     controls::setChecked(c2, true);
@@ -464,13 +468,7 @@ void TForm1::ApplySettingsFile()
             } else if (k == "DETECT=") {
                 static const char* const words[][2] = {{"AUDIO", "MenuDetectionAudio"}, {"RADIO", "MenuDetectionRadio"},
                                                         {"LPT", "MenuDetectionLPT"}, {"TCPIP", "MenuDetectionTCPIP"}};
-                for (const auto& w : words)
-                    if (value == QLatin1String(w[0])) {
-                        if (QObject* item = FindControl(nullptr, w[1]))
-                            controls::click(item);
-                        else
-                            KeptSettings[d->key] = {parsed->value};
-                    }
+                pickByWord(words, controls::click);
             } else if (k == "SQUELCHLPT=") {
                 if (value == QLatin1String("1"))
                     controls::setChecked(c, true);
@@ -531,13 +529,7 @@ void TForm1::ApplySettingsFile()
                 }
             } else if (k == "PTT=") {
                 static const char* const radios[][2] = {{"DTRRTS", "RadioButtonDTRRTS"}, {"DTR", "RadioButtonDTR"}, {"RTS", "RadioButtonRTS"}};
-                for (const auto& r : radios)
-                    if (value == QLatin1String(r[0])) {
-                        if (QObject* b = FindControl(nullptr, r[1]))
-                            controls::setChecked(b, true);
-                        else
-                            KeptSettings[d->key] = {parsed->value};
-                    }
+                pickByWord(radios, [](QObject* b) { controls::setChecked(b, true); });
             } else if (k == "PTTDTRACTIVE=" || k == "PTTRTSACTIVE=" || k == "PTTACTIVE=") {
                 if (value == QLatin1String("0")) {
                     ActiveLowWarningSuppressed = true;
@@ -562,19 +554,10 @@ void TForm1::ApplySettingsFile()
                 static const char* const txItems[][2] = {{"100", "MenuTXDelay100"}, {"200", "MenuTXDelay200"}, {"300", "MenuTXDelay300"}, {"400", "MenuTXDelay400"}};
                 static const char* const rxItems[][2] = {{"100", "MenuRXDelay100"}, {"200", "MenuRXDelay200"}, {"300", "MenuRXDelay300"},
                                                          {"400", "MenuRXDelay400"}, {"500", "MenuRXDelay500"}};
-                const auto pick = [&](const auto& items) {
-                    for (const auto& it : items)
-                        if (value == QLatin1String(it[0])) {
-                            if (QObject* item = FindControl(nullptr, it[1]))
-                                controls::click(item);
-                            else
-                                KeptSettings[d->key] = {parsed->value};
-                        }
-                };
                 if (tx)
-                    pick(txItems);
+                    pickByWord(txItems, controls::click);
                 else
-                    pick(rxItems);
+                    pickByWord(rxItems, controls::click);
             } else if (k == "LANGUAGE=") {
                 if (value.startsWith(QLatin1Char('F')))
                     controls::click(c);

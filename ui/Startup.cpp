@@ -50,7 +50,6 @@ void requestTerminate(TForm1& form)
 // A session that ends has nobody to answer: every question gets its Yes.
 class UnattendedDialogs final : public platform::Dialogs {
 public:
-    explicit UnattendedDialogs(platform::Dialogs& next) : next_(next) {}
     int messageBox(const QString&, const QString&, int buttons, Icon) override
     {
         return (buttons & Yes) ? Yes : (buttons & Ok) ? Ok : buttons;
@@ -59,11 +58,10 @@ public:
     QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
     bool printDialog() override { return false; }
     void beep() override {}
-    platform::Dialogs& next_;
 };
 
-// The steps quit and close share: AUTO released, capture and playback stopped, memory freed
-// and every keying path let go.
+// The steps quit and close share: AUTO released, capture and playback stopped, memory freed,
+// every keying path let go and the port access given back.
 void releaseEverything(TForm1& f)
 {
     f.SpeedButtonAuto->setChecked(false);
@@ -94,10 +92,6 @@ void releaseEverything(TForm1& f)
         f.SpeedButtonBit0Click();
     if (QObject* right = f.FindControl(nullptr, "CheckBoxPTTLPTright"); right && controls::isChecked(right) && f.LptDataBits[1])
         f.SpeedButtonBit1Click();
-}
-
-void releaseLptAccess(TForm1& f)
-{
     f.ReleaseLptAccess();
 }
 
@@ -484,7 +478,6 @@ bool TForm1::FormClose()
     if (SettingsApplied)
         save_configuration();
     releaseEverything(*this);
-    releaseLptAccess(*this);
     return true;
 }
 
@@ -493,16 +486,16 @@ void TForm1::SessionEnd()
     if (ClosePathDone)
         return;
     ClosePathDone = true;
-    UnattendedDialogs unattended(platform::dialogs());
+    platform::Dialogs& attended = platform::dialogs();
+    UnattendedDialogs unattended;
     platform::installDialogs(&unattended);
     AddToLog(QStringLiteral("Quit"));
     if (SettingsApplied)
         save_configuration();
     releaseEverything(*this);
-    releaseLptAccess(*this);
     if (QObject* stop = FindControl("FormTCPIP", "btnStopServer"))
         controls::click(stop);
-    platform::installDialogs(&unattended.next_);
+    platform::installDialogs(&attended);
     requestTerminate(*this);
 }
 

@@ -37,14 +37,12 @@ QLabel* label(const char* name)
 
 QCheckBox* check(const char* name)
 {
-    QCheckBox* c = named(new WrapCheckBox(design(name)), name);
-    return c;
+    return named(new WrapCheckBox(design(name)), name);
 }
 
 QPushButton* button(const char* name, const char* caption = "")
 {
-    auto* b = named(new QPushButton(design(name, caption)), name);
-    return b;
+    return named(new QPushButton(design(name, caption)), name);
 }
 
 QLineEdit* edit(const char* name)
@@ -96,6 +94,27 @@ QHBoxLayout* fileRow(QLineEdit* e, QPushButton* browse, QPushButton* test, QPush
             b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             h->addWidget(b);
         }
+    return h;
+}
+
+// A message file: its caption on one row, the edit with its browse and test buttons on the next.
+void fileBlock(QGridLayout* g, int& r, QLabel*& caption, const char* captionName, QLineEdit*& e, const char* editName,
+               QPushButton*& browse, const char* browseName, QPushButton*& test, const char* testName)
+{
+    caption = label(captionName);
+    e = edit(editName);
+    browse = button(browseName);
+    test = button(testName, "TEST");
+    g->addWidget(caption, r++, 0);
+    g->addLayout(fileRow(e, browse, test), r++, 0);
+}
+
+// A caption taking the width, its value at the right.
+QHBoxLayout* spreadRow(QLabel* caption, QWidget* value)
+{
+    auto* h = new QHBoxLayout;
+    h->addWidget(caption, 1);
+    h->addWidget(value);
     return h;
 }
 
@@ -166,23 +185,15 @@ void TForm1::buildStationControls()
     PanelOuverture = panel("PanelOuverture", LabelOuverture, "LabelOuverture", g);
     r = 0;
     CheckBoxOuverture = check("CheckBoxOuverture");
-    LabelFichierOuverture = label("LabelFichierOuverture");
-    EditOuvertureFichier = edit("EditOuvertureFichier");
-    ButtonParcourirOuverture = button("ButtonParcourirOuverture");
-    BitBtnTestOuverture = button("BitBtnTestOuverture", "TEST");
-    LabelFichierOuverture2 = label("LabelFichierOuverture2");
-    EditOuverture2Fichier = edit("EditOuverture2Fichier");
-    ButtonParcourirOuverture2 = button("ButtonParcourirOuverture2");
-    BitBtnTestOuverture2 = button("BitBtnTestOuverture2", "TEST");
     LabelPlageHoraireH2 = label("LabelPlageHoraireH2");
     SpinEditDebutOuverture2 = spin("SpinEditDebutOuverture2", 0, 24, 0);
     SpinEditFinOuverture2 = spin("SpinEditFinOuverture2", 0, 24, 0);
     BitBtnOKOuverture = button("BitBtnOKOuverture", "OK");
     g->addWidget(CheckBoxOuverture, r++, 0);
-    g->addWidget(LabelFichierOuverture, r++, 0);
-    g->addLayout(fileRow(EditOuvertureFichier, ButtonParcourirOuverture, BitBtnTestOuverture), r++, 0);
-    g->addWidget(LabelFichierOuverture2, r++, 0);
-    g->addLayout(fileRow(EditOuverture2Fichier, ButtonParcourirOuverture2, BitBtnTestOuverture2), r++, 0);
+    fileBlock(g, r, LabelFichierOuverture, "LabelFichierOuverture", EditOuvertureFichier, "EditOuvertureFichier",
+              ButtonParcourirOuverture, "ButtonParcourirOuverture", BitBtnTestOuverture, "BitBtnTestOuverture");
+    fileBlock(g, r, LabelFichierOuverture2, "LabelFichierOuverture2", EditOuverture2Fichier, "EditOuverture2Fichier",
+              ButtonParcourirOuverture2, "ButtonParcourirOuverture2", BitBtnTestOuverture2, "BitBtnTestOuverture2");
     g->addLayout(row({LabelPlageHoraireH2, SpinEditDebutOuverture2, SpinEditFinOuverture2}), r++, 0);
     g->addLayout(okRow({BitBtnOKOuverture}), r++, 0);
     LabelPlageHoraireH2->setWordWrap(false);
@@ -192,23 +203,15 @@ void TForm1::buildStationControls()
     PanelFermeture = panel("PanelFermeture", LabelFermeture, "LabelFermeture", g);
     r = 0;
     CheckBoxFermeture = check("CheckBoxFermeture");
-    LabelFermetureFichier = label("LabelFermetureFichier");
-    EditFermetureFichier = edit("EditFermetureFichier");
-    ButtonParcourirFermeture = button("ButtonParcourirFermeture");
-    BitBtnTestFermeture = button("BitBtnTestFermeture", "TEST");
-    LabelFermeture2Fichier = label("LabelFermeture2Fichier");
-    EditFermeture2Fichier = edit("EditFermeture2Fichier");
-    ButtonParcourirFermeture2 = button("ButtonParcourirFermeture2");
-    BitBtnTestFermeture2 = button("BitBtnTestFermeture2", "TEST");
     LabelPlageHoraireG2 = label("LabelPlageHoraireG2");
     SpinEditDebutFermeture2 = spin("SpinEditDebutFermeture2", 0, 24, 0);
     SpinEditFinFermeture2 = spin("SpinEditFinFermeture2", 0, 24, 0);
     BitBtnOKFermeture = button("BitBtnOKFermeture", "OK");
     g->addWidget(CheckBoxFermeture, r++, 0);
-    g->addWidget(LabelFermetureFichier, r++, 0);
-    g->addLayout(fileRow(EditFermetureFichier, ButtonParcourirFermeture, BitBtnTestFermeture), r++, 0);
-    g->addWidget(LabelFermeture2Fichier, r++, 0);
-    g->addLayout(fileRow(EditFermeture2Fichier, ButtonParcourirFermeture2, BitBtnTestFermeture2), r++, 0);
+    fileBlock(g, r, LabelFermetureFichier, "LabelFermetureFichier", EditFermetureFichier, "EditFermetureFichier",
+              ButtonParcourirFermeture, "ButtonParcourirFermeture", BitBtnTestFermeture, "BitBtnTestFermeture");
+    fileBlock(g, r, LabelFermeture2Fichier, "LabelFermeture2Fichier", EditFermeture2Fichier, "EditFermeture2Fichier",
+              ButtonParcourirFermeture2, "ButtonParcourirFermeture2", BitBtnTestFermeture2, "BitBtnTestFermeture2");
     g->addLayout(row({LabelPlageHoraireG2, SpinEditDebutFermeture2, SpinEditFinFermeture2}), r++, 0);
     g->addLayout(okRow({BitBtnOKFermeture}), r++, 0);
     LabelPlageHoraireG2->setWordWrap(false);
@@ -218,10 +221,6 @@ void TForm1::buildStationControls()
     PanelTransmettre = panel("PanelTransmettre", LabelTransmettre, "LabelTransmettre", g);
     r = 0;
     CheckBoxTransmettre = check("CheckBoxTransmettre");
-    LabelFichierTransmettre = label("LabelFichierTransmettre");
-    EditFichierTransmettre = edit("EditFichierTransmettre");
-    ButtonParcourirTransmettre = button("ButtonParcourirTransmettre");
-    BitBtnTestTransmettre = button("BitBtnTestTransmettre", "TEST");
     CheckBoxSignal = check("CheckBoxSignal");
     CheckBoxKoffTrsp = check("CheckBoxKoffTrsp");
     // Both only make sense with the message, which is off at design.
@@ -243,8 +242,8 @@ void TForm1::buildStationControls()
     simu->addStretch();
     BitBtnOKtransmettre = button("BitBtnOKtransmettre", "OK");
     g->addWidget(CheckBoxTransmettre, r++, 0);
-    g->addWidget(LabelFichierTransmettre, r++, 0);
-    g->addLayout(fileRow(EditFichierTransmettre, ButtonParcourirTransmettre, BitBtnTestTransmettre), r++, 0);
+    fileBlock(g, r, LabelFichierTransmettre, "LabelFichierTransmettre", EditFichierTransmettre, "EditFichierTransmettre",
+              ButtonParcourirTransmettre, "ButtonParcourirTransmettre", BitBtnTestTransmettre, "BitBtnTestTransmettre");
     g->addWidget(CheckBoxSignal, r++, 0);
     g->addWidget(CheckBoxKoffTrsp, r++, 0);
     g->addLayout(row({LabelAntiBouclage, SpinEditAntiBouclage}), r++, 0);
@@ -259,24 +258,15 @@ void TForm1::buildStationControls()
     CheckBoxStandby = check("CheckBoxStandby");
     CheckBoxStandByOffTRSP = check("CheckBoxStandByOffTRSP");
     CheckBoxStandByOffTRSP->setEnabled(false);
-    LabelFichierStandby = label("LabelFichierStandby");
-    EditStandbyFichier = edit("EditStandbyFichier");
-    ButtonParcourirStandBy = button("ButtonParcourirStandBy");
-    BitBtnTestStandBy = button("BitBtnTestStandBy", "TEST");
     LabelWaitOut = label("LabelWaitOut");
     SpinEditWaitOut = spin("SpinEditWaitOut", 0, 10, 0);
     CheckBoxEndTimerOut = check("CheckBoxEndTimerOut");
     BitBtnOKStandby = button("BitBtnOKStandby", "OK");
     g->addWidget(CheckBoxStandby, r++, 0);
     g->addWidget(CheckBoxStandByOffTRSP, r++, 0);
-    g->addWidget(LabelFichierStandby, r++, 0);
-    g->addLayout(fileRow(EditStandbyFichier, ButtonParcourirStandBy, BitBtnTestStandBy), r++, 0);
-    {
-        auto* h = new QHBoxLayout;
-        h->addWidget(LabelWaitOut, 1);
-        h->addWidget(SpinEditWaitOut);
-        g->addLayout(h, r++, 0);
-    }
+    fileBlock(g, r, LabelFichierStandby, "LabelFichierStandby", EditStandbyFichier, "EditStandbyFichier",
+              ButtonParcourirStandBy, "ButtonParcourirStandBy", BitBtnTestStandBy, "BitBtnTestStandBy");
+    g->addLayout(spreadRow(LabelWaitOut, SpinEditWaitOut), r++, 0);
     g->addWidget(CheckBoxEndTimerOut, r++, 0);
     g->addLayout(okRow({BitBtnOKStandby}), r++, 0);
     AddConfigPanel(PanelStandby);
@@ -330,17 +320,13 @@ void TForm1::buildStationControls()
     LabelPeriodeIdent = label("LabelPeriodeIdent");
     LabelPeriodeIdent->setWordWrap(false);
     SpinEditPeriodIdent = spin("SpinEditPeriodIdent", 30, 300, 60, 30);
-    LabelFichierIdent = label("LabelFichierIdent");
-    EditFichierIdent = edit("EditFichierIdent");
-    ButtonParcourirIdent = button("ButtonParcourirIdent");
-    BitBtnTestIdent = button("BitBtnTestIdent", "TEST");
     ButtonHelpIdent = button("ButtonHelpIdent", "?");
     ButtonHelpIdent->setFixedWidth(26);
     BitBtnOKIdent = button("BitBtnOKIdent", "OK");
     g->addWidget(CheckBoxIdent, r++, 0);
     g->addLayout(row({LabelPeriodeIdent, SpinEditPeriodIdent}), r++, 0);
-    g->addWidget(LabelFichierIdent, r++, 0);
-    g->addLayout(fileRow(EditFichierIdent, ButtonParcourirIdent, BitBtnTestIdent), r++, 0);
+    fileBlock(g, r, LabelFichierIdent, "LabelFichierIdent", EditFichierIdent, "EditFichierIdent", ButtonParcourirIdent,
+              "ButtonParcourirIdent", BitBtnTestIdent, "BitBtnTestIdent");
     g->addLayout(okRow({ButtonHelpIdent, BitBtnOKIdent}), r++, 0);
     connect(ButtonHelpIdent, &QPushButton::clicked, this, [this] { ButtonHelpIdentClick(); });
     AddConfigPanel(PanelIdent);
@@ -371,12 +357,7 @@ void TForm1::buildStationControls()
     g->addWidget(CheckBoxMuteMessage, r++, 0);
     g->addWidget(LabelFichierMute, r++, 0);
     g->addLayout(fileRow(EditMuteFichier, ButtonParcourirMute, BitbtnTestMute, BitBtnOKMute), r++, 0);
-    {
-        auto* h = new QHBoxLayout;
-        h->addWidget(LabelMuteRepeat, 1);
-        h->addWidget(SpinEditMuteMessage);
-        g->addLayout(h, r++, 0);
-    }
+    g->addLayout(spreadRow(LabelMuteRepeat, SpinEditMuteMessage), r++, 0);
     g->addWidget(CheckBoxUnmuteMessage, r++, 0);
     g->addWidget(LabelFichierUNMUTE, r++, 0);
     g->addLayout(fileRow(EditUnmuteFichier, ButtonParcourirUnmute, BitBtnTestUnmute, BitBtnOKUnmute), r++, 0);
@@ -404,14 +385,6 @@ void TForm1::buildStationControls()
     ComboBoxPeriodeBalise = named(new QComboBox, "ComboBoxPeriodeBalise");
     ComboBoxPeriodeBalise->addItems({QStringLiteral("Min"), QStringLiteral("Sec")});
     ComboBoxPeriodeBalise->setCurrentIndex(0);
-    LabelFichierBalise = label("LabelFichierBalise");
-    EditBaliseFichier = edit("EditBaliseFichier");
-    ButtonParcourirBalise = button("ButtonParcourirBalise");
-    BitBtnTestBalise = button("BitBtnTestBalise", "TEST");
-    LabelFichierBaliseBis = label("LabelFichierBaliseBis");
-    EditBaliseBisFichier = edit("EditBaliseBisFichier");
-    ButtonParcourirBaliseBis = button("ButtonParcourirBaliseBis");
-    BitBtnTestBaliseBis = button("BitBtnTestBaliseBis", "TEST");
     LabelPlageHoraire = label("LabelPlageHoraire");
     // Wraps rather than widening the panel past its area in the longer language.
     LabelPlageHoraire->setWordWrap(true);
@@ -432,10 +405,10 @@ void TForm1::buildStationControls()
     BitBtnOKbalise = button("BitBtnOKbalise", "OK");
     g->addWidget(CheckBoxBalise, r++, 0);
     g->addLayout(row({LabelPeriodeBalise, EditPeriodeBalise, UpDownPeriodeBalise, ComboBoxPeriodeBalise}), r++, 0);
-    g->addWidget(LabelFichierBalise, r++, 0);
-    g->addLayout(fileRow(EditBaliseFichier, ButtonParcourirBalise, BitBtnTestBalise), r++, 0);
-    g->addWidget(LabelFichierBaliseBis, r++, 0);
-    g->addLayout(fileRow(EditBaliseBisFichier, ButtonParcourirBaliseBis, BitBtnTestBaliseBis), r++, 0);
+    fileBlock(g, r, LabelFichierBalise, "LabelFichierBalise", EditBaliseFichier, "EditBaliseFichier",
+              ButtonParcourirBalise, "ButtonParcourirBalise", BitBtnTestBalise, "BitBtnTestBalise");
+    fileBlock(g, r, LabelFichierBaliseBis, "LabelFichierBaliseBis", EditBaliseBisFichier, "EditBaliseBisFichier",
+              ButtonParcourirBaliseBis, "ButtonParcourirBaliseBis", BitBtnTestBaliseBis, "BitBtnTestBaliseBis");
     g->addLayout(row({LabelPlageHoraire, SpinEditDebutBaliseBis, SpinEditFinBaliseBis}), r++, 0);
     g->addWidget(CheckBoxBaliseRelais, r++, 0);
     g->addWidget(CheckBoxBaliseCanal, r++, 0);
