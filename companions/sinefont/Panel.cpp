@@ -24,6 +24,7 @@
 #include "companions/sinefont/SettingsFile.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "ui/Widgets.h"
 
 namespace sinefont {
 
@@ -63,13 +64,6 @@ QPixmap ledPixmap(const QColor& core)
     p.setPen(QPen(QColor(60, 60, 60), 1));
     p.drawEllipse(QRectF(1.5, 1.5, 14, 14));
     return pm;
-}
-
-template <typename W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
 }
 
 } // namespace
