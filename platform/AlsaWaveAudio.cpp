@@ -165,9 +165,11 @@ protected:
         return b;
     }
 
+    // Counts frames more moved and waits until the stream time they reach.
     void pace(std::uint64_t frames)
     {
-        const auto due = t0_ + std::chrono::microseconds(frames * 1000000ull / std::max<std::uint32_t>(1, fmt_.samplesPerSec));
+        paced_ += frames;
+        const auto due = t0_ + std::chrono::microseconds(paced_ * 1000000ull / std::max<std::uint32_t>(1, fmt_.samplesPerSec));
         const auto now = Steady::now();
         if (due > now + std::chrono::milliseconds(2))
             std::this_thread::sleep_until(due);
@@ -298,10 +300,8 @@ private:
                 snd_pcm_recover(pcm_, static_cast<int>(got), 1);
                 got = 0;
             }
-            if (got > 0) {
-                paced_ += static_cast<std::uint64_t>(got);
-                pace(paced_);
-            }
+            if (got > 0)
+                pace(static_cast<std::uint64_t>(got));
             lk.lock();
             inRead_ = false;
             cv_.notify_all();
@@ -391,8 +391,7 @@ private:
                     snd_pcm_recover(pcm_, static_cast<int>(put), 1);
                     put = 0;
                 }
-                paced_ += static_cast<std::uint64_t>(put);
-                pace(paced_);
+                pace(static_cast<std::uint64_t>(put));
             }
             lk.lock();
             inWrite_ = false;
