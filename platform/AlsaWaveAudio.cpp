@@ -1,6 +1,7 @@
 // The sound-card layer on ALSA: one thread per open device, which only moves samples and posts
 // the device's messages to the window thread.
 #include "platform/WaveAudio.h"
+#include "platform/WaveQueue.h"
 
 #include <alsa/asoundlib.h>
 
@@ -110,15 +111,16 @@ int openPcm(const std::string& name, bool input, const WaveFormat& fmt, snd_pcm_
 template <class Fn>
 void postTo(QObject* guard, Fn fn)
 {
-    QMetaObject::invokeMethod(guard, std::move(fn), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(guard, [g = QPointer<QObject>(guard), fn = std::move(fn)] { if (g) fn(); },
+                              Qt::QueuedConnection);
 }
 
 // Shared by both directions: the buffer queue, the thread and the pacing of a device that
 // does not pace itself (ALSA's null and file plugins hand over samples at once).
 class AlsaDevice {
 protected:
-    AlsaDevice(snd_pcm_t* pcm, const WaveFormat& fmt, bool convert16)
-        : pcm_(pcm), fmt_(fmt), convert16_(convert16), guard_(new QObject)
+    AlsaDevice(snd_pcm_t* pcm, const WaveFormat& fmt, bool convert16, WaveEvents* ev)
+        : pcm_(pcm), fmt_(fmt), convert16_(convert16), ev_(ev), guard_(new QObject)
     {
         if (QCoreApplication::instance())
             guard_->moveToThread(QCoreApplication::instance()->thread());
@@ -138,22 +140,36 @@ protected:
         guard_->deleteLater();
     }
 
-    int prepareBuffer(WaveBuffer* b)
-    {
-        b->flags |= BufferPrepared;
-        return AudioOk;
-    }
     int unprepareBuffer(WaveBuffer* b)
     {
         std::lock_guard lk(m_);
-        if (b->flags & BufferInQueue) return AudioStillPlaying;
-        b->flags &= ~BufferPrepared;
+        return wavequeue::unprepare(b);
+    }
+    // Marks the device closed and posts closed(); refused while buffers are queued.
+    template <class Closed>
+    int closeDevice(Closed closed)
+    {
+        std::lock_guard lk(m_);
+        if (int r = wavequeue::mayClose(closed_, queue_.empty())) return r;
+        closed_ = true;
+        postTo(guard_, std::move(closed));
         return AudioOk;
     }
+    // Takes the front buffer off the queue, done, with filled_ bytes.
+    WaveBuffer* takeFrontLocked()
+    {
+        WaveBuffer* b = queue_.front();
+        queue_.pop_front();
+        filled_ = 0;
+        wavequeue::markDone(b);
+        return b;
+    }
 
+    // Counts frames more moved and waits until the stream time they reach.
     void pace(std::uint64_t frames)
     {
-        const auto due = t0_ + std::chrono::microseconds(frames * 1000000ull / std::max<std::uint32_t>(1, fmt_.samplesPerSec));
+        paced_ += frames;
+        const auto due = t0_ + std::chrono::microseconds(paced_ * 1000000ull / std::max<std::uint32_t>(1, fmt_.samplesPerSec));
         const auto now = Steady::now();
         if (due > now + std::chrono::milliseconds(2))
             std::this_thread::sleep_until(due);
@@ -167,6 +183,7 @@ protected:
     snd_pcm_t* pcm_;
     WaveFormat fmt_;
     bool convert16_;
+    WaveEvents* ev_;
     std::uint32_t frameBytes_;
     QObject* guard_;
     std::mutex m_;
@@ -182,21 +199,18 @@ protected:
 class AlsaIn final : public WaveInDevice, AlsaDevice {
 public:
     AlsaIn(snd_pcm_t* pcm, const WaveFormat& fmt, bool convert16, WaveEvents* ev)
-        : AlsaDevice(pcm, fmt, convert16), ev_(ev)
+        : AlsaDevice(pcm, fmt, convert16, ev)
     {
         thread_ = std::thread([this] { loop(); });
-        postTo(guard_, [ev, self = this, g = QPointer<QObject>(guard_)] { if (g) ev->waveInOpened(self); });
+        postTo(guard_, [ev, self = this] { ev->waveInOpened(self); });
     }
-    ~AlsaIn() override {}
 
-    int prepare(WaveBuffer* b) override { return prepareBuffer(b); }
+    int prepare(WaveBuffer* b) override { return wavequeue::prepare(b); }
     int unprepare(WaveBuffer* b) override { return unprepareBuffer(b); }
     int addBuffer(WaveBuffer* b) override
     {
         std::lock_guard lk(m_);
-        if (closed_) return AudioInvalidHandle;
-        if (!(b->flags & BufferPrepared)) return AudioUnprepared;
-        b->flags = (b->flags | BufferInQueue) & ~BufferDone;
+        if (int r = wavequeue::admit(b, closed_)) return r;
         b->bytesRecorded = 0;
         queue_.push_back(b);
         cv_.notify_all();
@@ -230,12 +244,7 @@ public:
     }
     int close() override
     {
-        std::lock_guard lk(m_);
-        if (closed_) return AudioInvalidHandle;
-        if (!queue_.empty()) return AudioStillPlaying;
-        closed_ = true;
-        postTo(guard_, [ev = ev_, self = this, g = QPointer<QObject>(guard_)] { if (g) ev->waveInClosed(self); });
-        return AudioOk;
+        return closeDevice([ev = ev_, self = this] { ev->waveInClosed(self); });
     }
 
 private:
@@ -253,12 +262,9 @@ private:
     }
     void giveBackLocked()
     {
-        WaveBuffer* b = queue_.front();
-        queue_.pop_front();
-        b->bytesRecorded = filled_;
-        b->flags = (b->flags | BufferDone) & ~BufferInQueue;
-        filled_ = 0;
-        postTo(guard_, [ev = ev_, self = this, b, g = QPointer<QObject>(guard_)] { if (g) ev->waveInData(self, b); });
+        queue_.front()->bytesRecorded = filled_;
+        WaveBuffer* b = takeFrontLocked();
+        postTo(guard_, [ev = ev_, self = this, b] { ev->waveInData(self, b); });
     }
     void loop()
     {
@@ -294,10 +300,8 @@ private:
                 snd_pcm_recover(pcm_, static_cast<int>(got), 1);
                 got = 0;
             }
-            if (got > 0) {
-                paced_ += static_cast<std::uint64_t>(got);
-                pace(paced_);
-            }
+            if (got > 0)
+                pace(static_cast<std::uint64_t>(got));
             lk.lock();
             inRead_ = false;
             cv_.notify_all();
@@ -309,29 +313,26 @@ private:
         }
     }
 
-    WaveEvents* ev_;
     bool inRead_ = false;
 };
 
 class AlsaOut final : public WaveOutDevice, AlsaDevice {
 public:
     AlsaOut(snd_pcm_t* pcm, const WaveFormat& fmt, bool convert16, WaveEvents* ev)
-        : AlsaDevice(pcm, fmt, convert16), ev_(ev)
+        : AlsaDevice(pcm, fmt, convert16, ev)
     {
         snd_pcm_prepare(pcm_);
         running_ = true;
         t0_ = Steady::now();
         thread_ = std::thread([this] { loop(); });
-        postTo(guard_, [ev, self = this, g = QPointer<QObject>(guard_)] { if (g) ev->waveOutOpened(self); });
+        postTo(guard_, [ev, self = this] { ev->waveOutOpened(self); });
     }
-    int prepare(WaveBuffer* b) override { return prepareBuffer(b); }
+    int prepare(WaveBuffer* b) override { return wavequeue::prepare(b); }
     int unprepare(WaveBuffer* b) override { return unprepareBuffer(b); }
     int write(WaveBuffer* b) override
     {
         std::lock_guard lk(m_);
-        if (closed_) return AudioInvalidHandle;
-        if (!(b->flags & BufferPrepared)) return AudioUnprepared;
-        b->flags = (b->flags | BufferInQueue) & ~BufferDone;
+        if (int r = wavequeue::admit(b, closed_)) return r;
         if (queue_.empty() && idleSince_ != Steady::time_point{}) {
             t0_ = Steady::now();
             paced_ = 0;
@@ -352,24 +353,16 @@ public:
     }
     int close() override
     {
-        std::lock_guard lk(m_);
-        if (closed_) return AudioInvalidHandle;
-        if (!queue_.empty()) return AudioStillPlaying;
-        closed_ = true;
-        postTo(guard_, [ev = ev_, self = this, g = QPointer<QObject>(guard_)] { if (g) ev->waveOutClosed(self); });
-        return AudioOk;
+        return closeDevice([ev = ev_, self = this] { ev->waveOutClosed(self); });
     }
 
 private:
     void giveBackLocked()
     {
-        WaveBuffer* b = queue_.front();
-        queue_.pop_front();
-        filled_ = 0;
-        b->flags = (b->flags | BufferDone) & ~BufferInQueue;
+        WaveBuffer* b = takeFrontLocked();
         if (queue_.empty())
             idleSince_ = Steady::now();
-        postTo(guard_, [ev = ev_, self = this, b, g = QPointer<QObject>(guard_)] { if (g) ev->waveOutDone(self, b); });
+        postTo(guard_, [ev = ev_, self = this, b] { ev->waveOutDone(self, b); });
     }
     void loop()
     {
@@ -398,8 +391,7 @@ private:
                     snd_pcm_recover(pcm_, static_cast<int>(put), 1);
                     put = 0;
                 }
-                paced_ += static_cast<std::uint64_t>(put);
-                pace(paced_);
+                pace(static_cast<std::uint64_t>(put));
             }
             lk.lock();
             inWrite_ = false;
@@ -412,7 +404,6 @@ private:
         }
     }
 
-    WaveEvents* ev_;
     bool inWrite_ = false;
     Steady::time_point idleSince_{};
 };
@@ -426,8 +417,8 @@ public:
     AlsaWaveAudio() { snd_lib_error_set_handler(quietAlsa); }
     int inputCount() override { inputs_ = listPcms(true); return static_cast<int>(inputs_.size()); }
     int outputCount() override { outputs_ = listPcms(false); return static_cast<int>(outputs_.size()); }
-    int inputName(int index, std::string& name) override { return nameOf(inputs_, true, index, name); }
-    int outputName(int index, std::string& name) override { return nameOf(outputs_, false, index, name); }
+    int inputName(int index, std::string& name) override { return nameOf(true, index, name); }
+    int outputName(int index, std::string& name) override { return nameOf(false, index, name); }
 
     int openInput(int device, const WaveFormat& fmt, WaveEvents* events, std::unique_ptr<WaveInDevice>& out) override
     {
@@ -449,10 +440,17 @@ public:
     }
 
 private:
-    int nameOf(std::vector<DeviceName>& list, bool input, int index, std::string& name)
+    // The list last counted, or a fresh one when none was.
+    std::vector<DeviceName>& listed(bool input)
     {
+        auto& list = input ? inputs_ : outputs_;
         if (list.empty())
             list = listPcms(input);
+        return list;
+    }
+    int nameOf(bool input, int index, std::string& name)
+    {
+        const auto& list = listed(input);
         if (index < 0 || index >= static_cast<int>(list.size())) return AudioBadDevice;
         name = list[static_cast<std::size_t>(index)].shown;
         return AudioOk;
@@ -466,9 +464,7 @@ private:
         if (device == -1) {
             name = "default";
         } else {
-            auto& list = input ? inputs_ : outputs_;
-            if (list.empty())
-                list = listPcms(input);
+            const auto& list = listed(input);
             if (device < 0 || device >= static_cast<int>(list.size())) return AudioBadDevice;
             name = list[static_cast<std::size_t>(device)].pcm;
         }

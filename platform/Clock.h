@@ -57,8 +57,6 @@ public:
     // Runs what is due now (callbacks asked for after 0 ms included).
     void runDue() { advance(0); }
     std::size_t pending() const { return queue_.size(); }
-    // Time of the earliest pending callback, or -1.
-    std::int64_t nextDue() const { return queue_.empty() ? -1 : queue_.begin()->first.first; }
 
 private:
     void runUntil(std::int64_t target);

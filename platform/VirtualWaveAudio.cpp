@@ -1,6 +1,7 @@
 #include "platform/VirtualWaveAudio.h"
 
 #include "platform/Clock.h"
+#include "platform/WaveQueue.h"
 
 #include <algorithm>
 
@@ -47,21 +48,13 @@ public:
     int prepare(WaveBuffer* b) override
     {
         if (int f = card_.takeFailure("prepare")) return f;
-        b->flags |= BufferPrepared;
-        return AudioOk;
+        return wavequeue::prepare(b);
     }
-    int unprepare(WaveBuffer* b) override
-    {
-        if (b->flags & BufferInQueue) return AudioStillPlaying;
-        b->flags &= ~BufferPrepared;
-        return AudioOk;
-    }
+    int unprepare(WaveBuffer* b) override { return wavequeue::unprepare(b); }
     int addBuffer(WaveBuffer* b) override
     {
         if (int f = card_.takeFailure("addBuffer")) return f;
-        if (closed_) return AudioInvalidHandle;
-        if (!(b->flags & BufferPrepared)) return AudioUnprepared;
-        b->flags = (b->flags | BufferInQueue) & ~BufferDone;
+        if (int r = wavequeue::admit(b, closed_)) return r;
         b->bytesRecorded = 0;
         queue_.push_back(b);
         schedule();
@@ -94,8 +87,7 @@ public:
     }
     int close() override
     {
-        if (closed_) return AudioInvalidHandle;
-        if (!queue_.empty()) return AudioStillPlaying;
+        if (int r = wavequeue::mayClose(closed_, queue_.empty())) return r;
         closed_ = true;
         --card_.openInputs_;
         ++card_.stats.inputCloses;
@@ -159,7 +151,7 @@ private:
             }
         }
         b->bytesRecorded = bytes;
-        b->flags = (b->flags | BufferDone) & ~BufferInQueue;
+        wavequeue::markDone(b);
         return b;
     }
 
@@ -192,21 +184,13 @@ public:
     int prepare(WaveBuffer* b) override
     {
         if (int f = card_.takeFailure("prepareOut")) return f;
-        b->flags |= BufferPrepared;
-        return AudioOk;
+        return wavequeue::prepare(b);
     }
-    int unprepare(WaveBuffer* b) override
-    {
-        if (b->flags & BufferInQueue) return AudioStillPlaying;
-        b->flags &= ~BufferPrepared;
-        return AudioOk;
-    }
+    int unprepare(WaveBuffer* b) override { return wavequeue::unprepare(b); }
     int write(WaveBuffer* b) override
     {
         if (int f = card_.takeFailure("write")) return f;
-        if (closed_) return AudioInvalidHandle;
-        if (!(b->flags & BufferPrepared)) return AudioUnprepared;
-        b->flags = (b->flags | BufferInQueue) & ~BufferDone;
+        if (int r = wavequeue::admit(b, closed_)) return r;
         queue_.push_back(b);
         playNext();
         return AudioOk;
@@ -216,17 +200,14 @@ public:
         if (playId_) clock().cancel(playId_);
         playId_ = 0;
         while (!queue_.empty()) {
-            WaveBuffer* b = queue_.front();
-            queue_.pop_front();
-            b->flags = (b->flags | BufferDone) & ~BufferInQueue;
+            WaveBuffer* b = takeFront();
             post(alive_, [this, b] { ev_->waveOutDone(this, b); });
         }
         return AudioOk;
     }
     int close() override
     {
-        if (closed_) return AudioInvalidHandle;
-        if (!queue_.empty()) return AudioStillPlaying;
+        if (int r = wavequeue::mayClose(closed_, queue_.empty())) return r;
         closed_ = true;
         --card_.openOutputs_;
         ++card_.stats.outputCloses;
@@ -235,6 +216,13 @@ public:
     }
 
 private:
+    WaveBuffer* takeFront()
+    {
+        WaveBuffer* b = queue_.front();
+        queue_.pop_front();
+        wavequeue::markDone(b);
+        return b;
+    }
     void playNext()
     {
         if (playId_ || queue_.empty()) return;
@@ -246,9 +234,7 @@ private:
         tl_.bytes += b->bufferLength;
         playId_ = clock().callAfter(tl_.at(tl_.bytes) - now, [this] {
             playId_ = 0;
-            WaveBuffer* done = queue_.front();
-            queue_.pop_front();
-            done->flags = (done->flags | BufferDone) & ~BufferInQueue;
+            WaveBuffer* done = takeFront();
             playNext();
             ev_->waveOutDone(this, done);
         });

@@ -24,6 +24,7 @@
 #include "companions/sinefont/SettingsFile.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "ui/Widgets.h"
 
 namespace sinefont {
 
@@ -63,13 +64,6 @@ QPixmap ledPixmap(const QColor& core)
     p.setPen(QPen(QColor(60, 60, 60), 1));
     p.drawEllipse(QRectF(1.5, 1.5, 14, 14));
     return pm;
-}
-
-template <typename W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
 }
 
 } // namespace
@@ -216,20 +210,20 @@ void TForm1::buildControls()
     label(Panel1, QStringLiteral("Repeater Tone"), 290, 12);
     ButtonTone1750 = named(new QPushButton(QStringLiteral("1750 Hz"), Panel1), "ButtonTone1750");
     ButtonTone1750->setGeometry(296, 32, 75, 25);
+    auto msSpin = [this](const char* name, int x, int value) {
+        auto* s = named(new QSpinBox(Panel1), name);
+        s->setGeometry(x, 32, 57, 26);
+        s->setRange(0, 2000);
+        s->setSingleStep(100);
+        s->setValue(value);
+        return s;
+    };
     label(Panel1, QStringLiteral("Tone length (ms)"), 400, 12);
-    SpinEditDuree = named(new QSpinBox(Panel1), "SpinEditDuree");
-    SpinEditDuree->setGeometry(424, 32, 57, 26);
-    SpinEditDuree->setRange(0, 2000);
-    SpinEditDuree->setSingleStep(100);
-    SpinEditDuree->setValue(500);
+    SpinEditDuree = msSpin("SpinEditDuree", 424, 500);
     auto* cont = label(Panel1, QStringLiteral("Continuous tone if 0"), 392, 58);
     cont->setStyleSheet(QStringLiteral("font-weight: normal; font-style: italic;"));
     label(Panel1, QStringLiteral("Spacing (ms)"), 532, 12);
-    SpinEditSpacing = named(new QSpinBox(Panel1), "SpinEditSpacing");
-    SpinEditSpacing->setGeometry(544, 32, 57, 26);
-    SpinEditSpacing->setRange(0, 2000);
-    SpinEditSpacing->setSingleStep(100);
-    SpinEditSpacing->setValue(0);
+    SpinEditSpacing = msSpin("SpinEditSpacing", 544, 0);
 
     // CTCSS tones: five rows of ten.
     GroupBoxCTCSS = named(new QGroupBox(QStringLiteral("CTCSS"), Panel1), "GroupBoxCTCSS");
