@@ -204,10 +204,7 @@ void TForm1::ButtonStartRecordClick()
                 startPing();
             }
         }
-        UpDownDelaiRecord->setEnabled(false);
-        UpDownDureeRecord->setEnabled(false);
-        EditDelaiRecord->setEnabled(false);
-        EditDureeRecord->setEnabled(false);
+        EnableRecordTimeControls(false);
     }
 
     if (!WaitingFreeChannel)
@@ -359,8 +356,8 @@ void TForm1::RestartAudio()
     TimerRecord.stop();
     TimerSquelch.stop();
     TimerProgress.stop();
-    for (QWidget* w : std::initializer_list<QWidget*>{UpDownDelaiRecord, UpDownDureeRecord, EditDelaiRecord, EditDureeRecord,
-                                                      ButtonStopRecord, ButtonStopRelecture, ButtonStartRecord, ButtonStartRelecture})
+    EnableRecordTimeControls(true);
+    for (QWidget* w : {ButtonStopRecord, ButtonStopRelecture, ButtonStartRecord, ButtonStartRelecture})
         w->setEnabled(true);
     // Marked first, so that the stop below runs no end-of-over step.
     ShuttingDown = true;

@@ -27,8 +27,7 @@ void TForm1::ButtonStopRecordClick()
     if (!held) {
         if (RecordTimeUsedMs == 0)
             GaugeRecord->setValue(0);
-        for (QWidget* w : std::initializer_list<QWidget*>{UpDownDelaiRecord, UpDownDureeRecord, EditDelaiRecord, EditDureeRecord})
-            w->setEnabled(true);
+        EnableRecordTimeControls(true);
         MenuMaxRecord->setEnabled(true);
     }
     CtcssPrevLeft = false;
@@ -146,10 +145,9 @@ void TForm1::TimerRecordTimer()
     ReplayLength = ReplayBytesAfterCuts(RecordingLength, SquelchTailMs, 0);
     TimerRecord.stop();
     TimerSquelch.stop();
-    for (QWidget* w : std::initializer_list<QWidget*>{UpDownDelaiRecord, UpDownDureeRecord, EditDelaiRecord, EditDureeRecord})
-        w->setEnabled(true);
-    WaitReplay = SpeedButtonAuto->isChecked() && MenuUnifreqWait->isChecked();
-    if (WaitReplay && ChannelSelector != 0) {
+    EnableRecordTimeControls(true);
+    const bool waitForFreeChannel = SpeedButtonAuto->isChecked() && MenuUnifreqWait->isChecked();
+    if (waitForFreeChannel && ChannelSelector != 0) {
         WaitingFreeChannel = true;
         ButtonStopRecordClick();
         if (CheckBoxStandby->isChecked() && !EditStandbyFichier->text().isEmpty() && !Muted) {
@@ -315,6 +313,12 @@ void TForm1::OverEndRelease()
     } else {
         ReleaseAndListen();
     }
+}
+
+void TForm1::EnableRecordTimeControls(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{UpDownDelaiRecord, UpDownDureeRecord, EditDelaiRecord, EditDureeRecord})
+        w->setEnabled(on);
 }
 
 void TForm1::EditDureeRecordChange()

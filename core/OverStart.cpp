@@ -159,8 +159,7 @@ void TForm1::OverStart()
     TimerRPT.stop();
     TimerLoopMessage.stop();
     PingArmed = false;
-    for (QWidget* w : std::initializer_list<QWidget*>{UpDownDelaiRecord, UpDownDureeRecord, EditDelaiRecord, EditDureeRecord})
-        w->setEnabled(false);
+    EnableRecordTimeControls(false);
     ShowActivityState(3);
     ImageRecordOn->show();
 

@@ -273,7 +273,6 @@ void TForm1::TimerWaitOutTimer()
 void TForm1::SpeedButtonAutoClick()
 {
     const bool wasOn = SpeedButtonAuto->isChecked();
-    const std::initializer_list<QWidget*> recordControls{UpDownDelaiRecord, UpDownDureeRecord, EditDelaiRecord, EditDureeRecord};
     const std::initializer_list<QWidget*> buttons{ButtonStartRecord, ButtonStopRecord, ButtonStartRelecture, ButtonStopRelecture};
     if (wasOn) {
         KeepTxAfterPlay = false;
@@ -286,8 +285,7 @@ void TForm1::SpeedButtonAutoClick()
             t->stop();
         ImageRPTOut->hide();
         PanelActionEnCours->clear();
-        for (QWidget* w : recordControls)
-            w->setEnabled(true);
+        EnableRecordTimeControls(true);
         for (QWidget* w : buttons)
             w->setEnabled(true);
         MenuMaxRecord->setEnabled(true);

@@ -452,6 +452,8 @@ public:
     // What the stop does after the device is closed (replay length, end-of-over step).
     void StopRecordAfterClose();
     void ButtonArretEnregistrerClick();
+    // The squelch delay and record length controls, locked while an over is recorded.
+    void EnableRecordTimeControls(bool on);
     void EditDureeRecordChange();
     void EditDelaiRecordChange();
     void UpDownDelaiRecordClick();
@@ -471,7 +473,6 @@ public:
     int ReplaySeconds = 0;
     int TruncateMs = 0;
     bool EndedBySquelch = false;
-    bool WaitReplay = false;
     int StopPressCount = 0;
     std::array<QAction*, 11> MenuTroncature{};
 
