@@ -189,7 +189,7 @@ void TForm1::ButtonStartRecordClick()
     SquelchTailMs = 0;
 
     if (!MonitorOnly) {
-        if (RepeaterOpen && LabelEtatMode->text() == QLatin1String("AUTO=ON")) {
+        if (RepeaterOpen && AutoModeShown()) {
             auto startPing = [this] {
                 TimerLoopMessage.setInterval(MessagePeriod[5] * 1000);
                 TimerLoopMessage.start();

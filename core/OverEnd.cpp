@@ -5,12 +5,6 @@
 #include "core/ReplayMath.h"
 #include "platform/Clock.h"
 
-namespace {
-
-bool autoOn(const QLabel* label) { return label->text() == QLatin1String("AUTO=ON"); }
-
-} // namespace
-
 void TForm1::ButtonStopRecordClick()
 {
     if (AudioMode != AudioCapturing)
@@ -23,7 +17,7 @@ void TForm1::ButtonStopRecordClick()
     TimerRecord.stop();
     TimerSquelch.stop();
     TimerProgress.stop();
-    const bool held = MenuUnifreq->isChecked() && !autoOn(LabelEtatMode) && ContinuousResume;
+    const bool held = ContinuousRecordingHeld();
     if (!held) {
         if (RecordTimeUsedMs == 0)
             GaugeRecord->setValue(0);
@@ -56,7 +50,7 @@ void TForm1::StopRecordAfterClose()
 
 void TForm1::ButtonArretEnregistrerClick()
 {
-    if (MenuUnifreq->isChecked() && !autoOn(LabelEtatMode) && ContinuousResume) {
+    if (ContinuousRecordingHeld()) {
         if (StopPressCount == 0) {
             StopPressCount = 1;
         } else {
@@ -174,7 +168,7 @@ void TForm1::TimerRecordTimer()
             ButtonEnregistrerClick();
     } else {
         ButtonMonitorClick();
-        if (MenuUnifreq->isChecked() && !autoOn(LabelEtatMode) && ContinuousResume)
+        if (ContinuousRecordingHeld())
             RestartRecording = true;
     }
 }
@@ -262,7 +256,7 @@ bool TForm1::EndOfOverStep(OverEndSite site)
             FileToPlay = EditFichierTransmettre->text();
             if (site == OverEndSite::OverEnd) {
                 stopForOverEnd();
-                KeepTxAfterPlay = RepeatMode && autoOn(LabelEtatMode);
+                KeepTxAfterPlay = RepeatMode && AutoModeShown();
                 LastOverChannels = ChannelSelector;
                 ChannelSelector = MenuUnifreq->isChecked() ? 3 : SavedChannelSelector;
             }
@@ -313,6 +307,11 @@ void TForm1::OverEndRelease()
     } else {
         ReleaseAndListen();
     }
+}
+
+bool TForm1::ContinuousRecordingHeld() const
+{
+    return MenuUnifreq->isChecked() && !AutoModeShown() && ContinuousResume;
 }
 
 void TForm1::EnableRecordTimeControls(bool on)

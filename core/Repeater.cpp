@@ -11,9 +11,6 @@
 
 namespace {
 
-
-bool autoOn(const QLabel* label) { return label->text() == QLatin1String("AUTO=ON"); }
-
 // The announcements' play-now buttons, which AUTO keeps from the operator.
 void enablePlayNowButtons(QWidget* form, bool on)
 {
@@ -177,7 +174,7 @@ void TForm1::TimerRPTTimer()
         return;
     }
 
-    if (autoOn(LabelEtatMode) && CheckBoxTone->isChecked()) {
+    if (AutoModeShown() && CheckBoxTone->isChecked()) {
         ShowRepeaterOpen(false);
         ClosedDuringOver = RepeatMode && !ImageRecordOn->isHidden();
         if (CloseWithoutTimeout) {
@@ -269,6 +266,8 @@ void TForm1::TimerWaitOutTimer()
         ButtonMSG3Click();
     }
 }
+
+bool TForm1::AutoModeShown() const { return LabelEtatMode->text() == QLatin1String("AUTO=ON"); }
 
 void TForm1::SpeedButtonAutoClick()
 {
