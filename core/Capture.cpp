@@ -22,6 +22,13 @@ bool allocate(std::vector<std::uint8_t>& v, std::size_t bytes)
     }
 }
 
+// Without its audio memory the program cannot run: it ends once the current event is done.
+void requestQuit()
+{
+    if (QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
 } // namespace
 
 bool TForm1::Alloc_Mem()
@@ -32,8 +39,7 @@ bool TForm1::Alloc_Mem()
         platform::dialogs().messageBox(Text("NotEnoughMemory"), QApplication::applicationName(),
                                        platform::Dialogs::Ok, platform::Dialogs::Error);
         TerminateRequested = true;
-        if (QCoreApplication::instance())
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        requestQuit();
         return false;
     };
     if (!allocate(RecordBuffer, static_cast<std::size_t>(RecordBufferSize)))
@@ -92,8 +98,7 @@ void TForm1::ApplyMaxRecord(int seconds, bool resize)
             } catch (const std::bad_alloc&) {
                 PanelLastError->setText(QStringLiteral("Err : ") + Text("NotEnoughMemory"));
                 TerminateRequested = true;
-                if (QCoreApplication::instance())
-                    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+                requestQuit();
                 return;
             }
             // What the smaller buffer no longer holds is gone.
