@@ -22,6 +22,13 @@ bool allocate(std::vector<std::uint8_t>& v, std::size_t bytes)
     }
 }
 
+// Without its audio memory the program cannot run: it ends once the current event is done.
+void requestQuit()
+{
+    if (QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
 } // namespace
 
 bool TForm1::Alloc_Mem()
@@ -32,8 +39,7 @@ bool TForm1::Alloc_Mem()
         platform::dialogs().messageBox(Text("NotEnoughMemory"), QApplication::applicationName(),
                                        platform::Dialogs::Ok, platform::Dialogs::Error);
         TerminateRequested = true;
-        if (QCoreApplication::instance())
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        requestQuit();
         return false;
     };
     if (!allocate(RecordBuffer, static_cast<std::size_t>(RecordBufferSize)))
@@ -92,8 +98,7 @@ void TForm1::ApplyMaxRecord(int seconds, bool resize)
             } catch (const std::bad_alloc&) {
                 PanelLastError->setText(QStringLiteral("Err : ") + Text("NotEnoughMemory"));
                 TerminateRequested = true;
-                if (QCoreApplication::instance())
-                    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+                requestQuit();
                 return;
             }
             // What the smaller buffer no longer holds is gone.
@@ -189,7 +194,7 @@ void TForm1::ButtonStartRecordClick()
     SquelchTailMs = 0;
 
     if (!MonitorOnly) {
-        if (RepeaterOpen && LabelEtatMode->text() == QLatin1String("AUTO=ON")) {
+        if (RepeaterOpen && AutoModeShown()) {
             auto startPing = [this] {
                 TimerLoopMessage.setInterval(MessagePeriod[5] * 1000);
                 TimerLoopMessage.start();
@@ -204,10 +209,7 @@ void TForm1::ButtonStartRecordClick()
                 startPing();
             }
         }
-        UpDownDelaiRecord->setEnabled(false);
-        UpDownDureeRecord->setEnabled(false);
-        EditDelaiRecord->setEnabled(false);
-        EditDureeRecord->setEnabled(false);
+        EnableRecordTimeControls(false);
     }
 
     if (!WaitingFreeChannel)
@@ -359,8 +361,8 @@ void TForm1::RestartAudio()
     TimerRecord.stop();
     TimerSquelch.stop();
     TimerProgress.stop();
-    for (QWidget* w : std::initializer_list<QWidget*>{UpDownDelaiRecord, UpDownDureeRecord, EditDelaiRecord, EditDureeRecord,
-                                                      ButtonStopRecord, ButtonStopRelecture, ButtonStartRecord, ButtonStartRelecture})
+    EnableRecordTimeControls(true);
+    for (QWidget* w : {ButtonStopRecord, ButtonStopRelecture, ButtonStartRecord, ButtonStartRelecture})
         w->setEnabled(true);
     // Marked first, so that the stop below runs no end-of-over step.
     ShuttingDown = true;

@@ -35,7 +35,7 @@ void TForm1::MMWimData(platform::WaveBuffer* block)
         int pos = std::max(0, RecordedBytes);
         // Between the parts of a continuous recording the quiet blocks go behind the recording
         // held, never over it; the block that resumes the over is then already in place.
-        if (ContinuousResume && ImageRecordOn->isHidden() && LabelEtatMode->text() == QLatin1String("AUTO=OFF"))
+        if (ContinuousRecordingHeld() && ImageRecordOn->isHidden())
             pos = std::max(pos, std::min(RecordingLength, size));
         // The recording stops growing at the end of its buffer; nothing is written past it.
         const int n = std::max(0, std::min(size - pos, frames * 2));

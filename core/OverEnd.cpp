@@ -5,12 +5,6 @@
 #include "core/ReplayMath.h"
 #include "platform/Clock.h"
 
-namespace {
-
-bool autoOn(const QLabel* label) { return label->text() == QLatin1String("AUTO=ON"); }
-
-} // namespace
-
 void TForm1::ButtonStopRecordClick()
 {
     if (AudioMode != AudioCapturing)
@@ -23,12 +17,11 @@ void TForm1::ButtonStopRecordClick()
     TimerRecord.stop();
     TimerSquelch.stop();
     TimerProgress.stop();
-    const bool held = MenuUnifreq->isChecked() && !autoOn(LabelEtatMode) && ContinuousResume;
+    const bool held = ContinuousRecordingHeld();
     if (!held) {
         if (RecordTimeUsedMs == 0)
             GaugeRecord->setValue(0);
-        for (QWidget* w : std::initializer_list<QWidget*>{UpDownDelaiRecord, UpDownDureeRecord, EditDelaiRecord, EditDureeRecord})
-            w->setEnabled(true);
+        EnableRecordTimeControls(true);
         MenuMaxRecord->setEnabled(true);
     }
     CtcssPrevLeft = false;
@@ -57,7 +50,7 @@ void TForm1::StopRecordAfterClose()
 
 void TForm1::ButtonArretEnregistrerClick()
 {
-    if (MenuUnifreq->isChecked() && !autoOn(LabelEtatMode) && ContinuousResume) {
+    if (ContinuousRecordingHeld()) {
         if (StopPressCount == 0) {
             StopPressCount = 1;
         } else {
@@ -146,10 +139,9 @@ void TForm1::TimerRecordTimer()
     ReplayLength = ReplayBytesAfterCuts(RecordingLength, SquelchTailMs, 0);
     TimerRecord.stop();
     TimerSquelch.stop();
-    for (QWidget* w : std::initializer_list<QWidget*>{UpDownDelaiRecord, UpDownDureeRecord, EditDelaiRecord, EditDureeRecord})
-        w->setEnabled(true);
-    WaitReplay = SpeedButtonAuto->isChecked() && MenuUnifreqWait->isChecked();
-    if (WaitReplay && ChannelSelector != 0) {
+    EnableRecordTimeControls(true);
+    const bool waitForFreeChannel = SpeedButtonAuto->isChecked() && MenuUnifreqWait->isChecked();
+    if (waitForFreeChannel && ChannelSelector != 0) {
         WaitingFreeChannel = true;
         ButtonStopRecordClick();
         if (CheckBoxStandby->isChecked() && !EditStandbyFichier->text().isEmpty() && !Muted) {
@@ -176,7 +168,7 @@ void TForm1::TimerRecordTimer()
             ButtonEnregistrerClick();
     } else {
         ButtonMonitorClick();
-        if (MenuUnifreq->isChecked() && !autoOn(LabelEtatMode) && ContinuousResume)
+        if (ContinuousRecordingHeld())
             RestartRecording = true;
     }
 }
@@ -264,7 +256,7 @@ bool TForm1::EndOfOverStep(OverEndSite site)
             FileToPlay = EditFichierTransmettre->text();
             if (site == OverEndSite::OverEnd) {
                 stopForOverEnd();
-                KeepTxAfterPlay = RepeatMode && autoOn(LabelEtatMode);
+                KeepTxAfterPlay = RepeatMode && AutoModeShown();
                 LastOverChannels = ChannelSelector;
                 ChannelSelector = MenuUnifreq->isChecked() ? 3 : SavedChannelSelector;
             }
@@ -315,6 +307,17 @@ void TForm1::OverEndRelease()
     } else {
         ReleaseAndListen();
     }
+}
+
+bool TForm1::ContinuousRecordingHeld() const
+{
+    return MenuUnifreq->isChecked() && !AutoModeShown() && ContinuousResume;
+}
+
+void TForm1::EnableRecordTimeControls(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{UpDownDelaiRecord, UpDownDureeRecord, EditDelaiRecord, EditDureeRecord})
+        w->setEnabled(on);
 }
 
 void TForm1::EditDureeRecordChange()

@@ -5,12 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-bool autoOff(const QLabel* label) { return label->text() == QLatin1String("AUTO=OFF"); }
-
-} // namespace
-
 QString TForm1::OverChannelDecision(bool duringOver)
 {
     ReadSignalSource(duringOver);
@@ -103,7 +97,7 @@ void TForm1::OverStep()
     } else {
         if (!TimerSquelch.running())
             TimerSquelch.start();
-        if (MenuUnifreq->isChecked() && autoOff(LabelEtatMode) && MenuFullRecord->isChecked())
+        if (MenuUnifreq->isChecked() && !AutoModeShown() && MenuFullRecord->isChecked())
             ContinuousResume = true;
     }
 }
@@ -113,7 +107,7 @@ void TForm1::OverStart()
     TimerRecord.stop();
     // A continuous recording resumes behind the recording held: the block's copy already put
     // this block there.
-    const bool resume = MenuUnifreq->isChecked() && autoOff(LabelEtatMode) && ContinuousResume;
+    const bool resume = ContinuousRecordingHeld();
     if (!resume) {
         ProgressTicks = 0;
         GaugeRecord->setValue(100);
@@ -159,8 +153,7 @@ void TForm1::OverStart()
     TimerRPT.stop();
     TimerLoopMessage.stop();
     PingArmed = false;
-    for (QWidget* w : std::initializer_list<QWidget*>{UpDownDelaiRecord, UpDownDureeRecord, EditDelaiRecord, EditDureeRecord})
-        w->setEnabled(false);
+    EnableRecordTimeControls(false);
     ShowActivityState(3);
     ImageRecordOn->show();
 

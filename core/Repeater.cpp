@@ -11,9 +11,6 @@
 
 namespace {
 
-
-bool autoOn(const QLabel* label) { return label->text() == QLatin1String("AUTO=ON"); }
-
 // The announcements' play-now buttons, which AUTO keeps from the operator.
 void enablePlayNowButtons(QWidget* form, bool on)
 {
@@ -177,7 +174,7 @@ void TForm1::TimerRPTTimer()
         return;
     }
 
-    if (autoOn(LabelEtatMode) && CheckBoxTone->isChecked()) {
+    if (AutoModeShown() && CheckBoxTone->isChecked()) {
         ShowRepeaterOpen(false);
         ClosedDuringOver = RepeatMode && !ImageRecordOn->isHidden();
         if (CloseWithoutTimeout) {
@@ -270,10 +267,11 @@ void TForm1::TimerWaitOutTimer()
     }
 }
 
+bool TForm1::AutoModeShown() const { return LabelEtatMode->text() == QLatin1String("AUTO=ON"); }
+
 void TForm1::SpeedButtonAutoClick()
 {
     const bool wasOn = SpeedButtonAuto->isChecked();
-    const std::initializer_list<QWidget*> recordControls{UpDownDelaiRecord, UpDownDureeRecord, EditDelaiRecord, EditDureeRecord};
     const std::initializer_list<QWidget*> buttons{ButtonStartRecord, ButtonStopRecord, ButtonStartRelecture, ButtonStopRelecture};
     if (wasOn) {
         KeepTxAfterPlay = false;
@@ -286,8 +284,7 @@ void TForm1::SpeedButtonAutoClick()
             t->stop();
         ImageRPTOut->hide();
         PanelActionEnCours->clear();
-        for (QWidget* w : recordControls)
-            w->setEnabled(true);
+        EnableRecordTimeControls(true);
         for (QWidget* w : buttons)
             w->setEnabled(true);
         MenuMaxRecord->setEnabled(true);

@@ -66,7 +66,7 @@ QString TForm1::SaveRefusal(bool writing) const
 {
     if (ReplayLength == 0)
         return Text("NothingToSave");
-    if (LabelEtatMode->text() == QLatin1String("AUTO=ON"))
+    if (AutoModeShown())
         return Text("QuitAutoBeforeSaving");
     const bool busy = writing ? (AudioMode == AudioCapturing && !MonitorOnly)
                               : !(AudioMode == AudioIdle || (AudioMode == AudioCapturing && MonitorOnly));

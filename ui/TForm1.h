@@ -452,6 +452,10 @@ public:
     // What the stop does after the device is closed (replay length, end-of-over step).
     void StopRecordAfterClose();
     void ButtonArretEnregistrerClick();
+    // The squelch delay and record length controls, locked while an over is recorded.
+    void EnableRecordTimeControls(bool on);
+    // Between the parts of a continuous recording, outside AUTO: the recording so far is kept.
+    bool ContinuousRecordingHeld() const;
     void EditDureeRecordChange();
     void EditDelaiRecordChange();
     void UpDownDelaiRecordClick();
@@ -471,7 +475,6 @@ public:
     int ReplaySeconds = 0;
     int TruncateMs = 0;
     bool EndedBySquelch = false;
-    bool WaitReplay = false;
     int StopPressCount = 0;
     std::array<QAction*, 11> MenuTroncature{};
 
@@ -501,6 +504,8 @@ public:
     // Ticks one operating mode; false (with the refusal shown) across families in AUTO.
     bool SelectMode(QAction* item, QAction* family, bool repeat, const char* modeLine);
     void ShowRepeaterOpen(bool open);
+    // AUTO as the state label shows it.
+    bool AutoModeShown() const;
     // The mode items and their families, whose ticks only SelectMode sets; ModeTicks is what it
     // last set, put back before a menu click reaches it (the menu's radio groups tick on their own).
     std::array<QAction*, 9> ModeItems() const;
