@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
+#include <QThread>
 
 #include <atomic>
 #include <chrono>
@@ -137,7 +138,12 @@ protected:
             thread_.join();
         if (pcm_)
             snd_pcm_close(pcm_);
-        guard_->deleteLater();
+        // Gone at once, with the messages still queued for it: none may reach the owner with a
+        // device that no longer exists (a new one could even stand at the same address).
+        if (guard_->thread() == QThread::currentThread())
+            delete guard_;
+        else
+            guard_->deleteLater();
     }
 
     int unprepareBuffer(WaveBuffer* b)
