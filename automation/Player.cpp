@@ -277,19 +277,22 @@ void TForm1::PlayMessage(int n)
         PanelLastError->setText(QStringLiteral("Err : ") + Text("StopToPlay"));
         return;
     }
-    auto nothingToPlay = [this] {
+    // With the repeater open, messages play only while they are allowed.
+    const bool standalone = MonitorOnly || !RepeaterOpen;
+    if (!standalone && !CheckBoxMSG->isChecked()) {
+        ShowRefusal(Text("StopToPlay"));
+        return;
+    }
+    if (MessagePath[i].isEmpty()) {
         ShowRefusal(Text("NothingToPlay"));
         LabelEtatLoop->setEnabled(false);
         LabelEtatLoop->setText(QStringLiteral("MSG=NO"));
-    };
-    if (MonitorOnly || !RepeaterOpen) {
-        if (MessagePath[i].isEmpty()) {
-            nothingToPlay();
-            return;
-        }
-        TimerLoopMessage.stop();
-        FileToPlay = MessagePath[i];
-        ActiveLoopMessage = n;
+        return;
+    }
+    TimerLoopMessage.stop();
+    FileToPlay = MessagePath[i];
+    ActiveLoopMessage = n;
+    if (standalone) {
         if (MessageLoop[i]) {
             LabelEtatLoop->setEnabled(true);
             LabelEtatLoop->setText(QStringLiteral("MSG%1=ON..%2s").arg(n).arg(MessagePeriod[i]));
@@ -305,17 +308,6 @@ void TForm1::PlayMessage(int n)
         }
         return;
     }
-    if (!CheckBoxMSG->isChecked()) {
-        ShowRefusal(Text("StopToPlay"));
-        return;
-    }
-    if (MessagePath[i].isEmpty()) {
-        nothingToPlay();
-        return;
-    }
-    TimerLoopMessage.stop();
-    FileToPlay = MessagePath[i];
-    ActiveLoopMessage = n;
     if (AudioMode == AudioIdle) {
         if (!KeyingForReplay && !KeyingForPlay) {
             ChannelSelector = 3;

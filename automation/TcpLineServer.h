@@ -33,7 +33,6 @@ public:
 
     void clearBindings() { bindings_.clear(); }
     void addBinding(const QString& address, std::uint16_t port) { bindings_.push_back({address, port}); }
-    int bindingCount() const { return static_cast<int>(bindings_.size()); }
 
     // Listens on every binding, or on none: the error texts go to errors.
     bool activate(QStringList& errors);

@@ -54,18 +54,17 @@ int FileSource::open(const std::string& path)
     // Non-blocking, so that a named pipe given as a file cannot hang the window.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno_ = errno;
+        return errno;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        errno_ = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
-        return errno_;
+        return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     }
     f_ = ::fdopen(fd, "rb");
     if (!f_) {
-        errno_ = errno;
+        const int e = errno;
         ::close(fd);
-        return errno_;
+        return e;
     }
     size_ = static_cast<std::uint64_t>(st.st_size);
     return 0;
@@ -75,10 +74,8 @@ Source::Status FileSource::seek(std::uint64_t pos)
 {
     if (pos > size_)
         return End;
-    if (::fseeko(f_, static_cast<off_t>(pos), SEEK_SET) != 0) {
-        errno_ = errno;
+    if (::fseeko(f_, static_cast<off_t>(pos), SEEK_SET) != 0)
         return Failed;
-    }
     return Ok;
 }
 
@@ -88,11 +85,7 @@ Source::Status FileSource::read(void* into, std::size_t n)
         return Ok;
     if (std::fread(into, 1, n, f_) == n)
         return Ok;
-    if (std::ferror(f_)) {
-        errno_ = errno;
-        return Failed;
-    }
-    return End;
+    return std::ferror(f_) ? Failed : End;
 }
 
 namespace {

@@ -41,8 +41,6 @@ public:
     virtual std::uint64_t size() const = 0;
     virtual Status seek(std::uint64_t pos) = 0;
     virtual Status read(void* into, std::size_t n) = 0;
-    // The system's error number after Failed.
-    virtual int lastSystemError() const { return 0; }
 };
 
 class MemorySource final : public Source {
@@ -66,12 +64,10 @@ public:
     std::uint64_t size() const override { return size_; }
     Status seek(std::uint64_t pos) override;
     Status read(void* into, std::size_t n) override;
-    int lastSystemError() const override { return errno_; }
 
 private:
     std::FILE* f_ = nullptr;
     std::uint64_t size_ = 0;
-    int errno_ = 0;
 };
 
 struct Result {

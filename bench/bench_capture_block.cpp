@@ -2,8 +2,7 @@
 // repeater waits for signals, and during a single-frequency over that is being recorded.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
+#include "bench/WindowBenchMain.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/VirtualWaveAudio.h"
@@ -60,12 +59,4 @@ BENCHMARK(BM_CaptureBlockDuringOver);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runWindowBenchmarks(argc, argv); }

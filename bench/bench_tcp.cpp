@@ -2,7 +2,6 @@
 // (real clock): how late the capture blocks come, and how many lines the window thread handles.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -16,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/WindowBenchMain.h"
 #include "automation/TFormTCPIP.h"
 #include "automation/TcpLineServer.h"
 #include "platform/Dialogs.h"
@@ -185,12 +185,4 @@ BENCHMARK(BM_TenClientsFloodWhileCapturing)->Iterations(1)->Unit(benchmark::kMil
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runWindowBenchmarks(argc, argv); }

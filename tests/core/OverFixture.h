@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ParallelPort.h"
 #include "platform/VirtualWaveAudio.h"
+#include "tests/automation/WaveBytes.h"
 #include "ui/ProgramFiles.h"
 #include "ui/TForm1.h"
 
@@ -81,22 +82,9 @@ protected:
     QString waveFile(const char* name, int ms = 200)
     {
         const QString path = files.filePath(QString::fromLatin1(name));
-        const std::uint32_t n = static_cast<std::uint32_t>(44100 * ms / 1000);
-        QByteArray b("RIFF");
-        auto u32 = [&b](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF)); };
-        auto u16 = [&b](std::uint16_t v) { b.append(static_cast<char>(v & 0xFF)); b.append(static_cast<char>(v >> 8)); };
-        u32(36 + n);
-        b.append("WAVEfmt ");
-        u32(16);
-        u16(1);
-        u16(1);
-        u32(44100);
-        u32(44100);
-        u16(1);
-        u16(8);
-        b.append("data");
-        u32(n);
-        b.append(QByteArray(static_cast<int>(n), static_cast<char>(150)));
+        const auto n = static_cast<std::size_t>(44100 * ms / 1000);
+        const auto bytes = wavebytes::wave({1, 1, 44100, -1, -1, 8, {}}, wavebytes::Bytes(n, 150));
+        const QByteArray b(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(b);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/Dialogs.h"
+#include "tests/automation/WaveBytes.h"
 #include "ui/TForm1.h"
 
 namespace {
@@ -30,24 +31,11 @@ int deviceIndex(bool input, const std::string& wanted)
 
 QByteArray wave8Mono(int ms, int level)
 {
-    const int n = 22050 * ms / 1000;
-    QByteArray b("RIFF");
-    auto u32 = [&b](quint32 v) { for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF)); };
-    auto u16 = [&b](quint16 v) { b.append(static_cast<char>(v & 0xFF)); b.append(static_cast<char>(v >> 8)); };
-    u32(static_cast<quint32>(36 + n));
-    b.append("WAVEfmt ");
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(22050);
-    u32(22050);
-    u16(1);
-    u16(8);
-    b.append("data");
-    u32(static_cast<quint32>(n));
-    for (int i = 0; i < n; ++i)
-        b.append(static_cast<char>(128 + std::lround(level * std::sin(2 * M_PI * 440.0 * i / 22050))));
-    return b;
+    wavebytes::Bytes data(static_cast<std::size_t>(22050 * ms / 1000));
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>(128 + std::lround(level * std::sin(2 * M_PI * 440.0 * static_cast<double>(i) / 22050)));
+    const auto bytes = wavebytes::wave({1, 1, 22050, -1, -1, 8, {}}, data);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
 struct AlsaStation : ::testing::Test {
