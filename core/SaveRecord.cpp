@@ -124,21 +124,18 @@ void TForm1::ComboBoxFrequenceChange()
 
 void TForm1::RadioButtonMono8LClick()
 {
-    SaveBits = 8;
     SaveChannels = 1;
     MenuSaveRecordClick();
 }
 
 void TForm1::RadioButtonMono8RClick()
 {
-    SaveBits = 8;
     SaveChannels = 1;
     MenuSaveRecordClick();
 }
 
 void TForm1::RadioButtonStereo8Click()
 {
-    SaveBits = 8;
     SaveChannels = 2;
     MenuSaveRecordClick();
 }

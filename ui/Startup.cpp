@@ -405,7 +405,6 @@ void TForm1::FormActivate()
     ProgressTicks = 0;
     SaveRateDivider = 1;
     SaveChannels = 2;
-    SaveBits = 8;
     TxKeyCount = 0;
     RepeaterOpenCount = 0;
     ChannelSelector = 0;

@@ -595,7 +595,6 @@ public:
     QString SaveRefusal(bool writing) const;
     int SaveRateDivider = 1;
     std::uint8_t SaveChannels = 2;
-    std::uint8_t SaveBits = 8;
     int SaveDataBytes = 0;
     QFrame* PanelSaveRecord = nullptr;
     QLabel* LabelValeurTailleFichier = nullptr;
