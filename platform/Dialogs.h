@@ -21,6 +21,11 @@ public:
     // Empty when the operator cancelled.
     virtual QString openFileName(const QString& title, const QString& dir, const QString& filter) = 0;
     virtual QString saveFileName(const QString& title, const QString& suggested, const QString& filter) = 0;
+    // An open dialog that lists folders and the files this user may run.
+    virtual QString openExecutableName(const QString& title, const QString& dir)
+    {
+        return openFileName(title, dir, QStringLiteral("Programs (*)"));
+    }
     virtual bool printDialog() = 0;
     virtual void beep() = 0;
 };
@@ -33,6 +38,7 @@ public:
     int messageBox(const QString& text, const QString& caption, int buttons, Icon icon) override;
     QString openFileName(const QString& title, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& title, const QString& suggested, const QString& filter) override;
+    QString openExecutableName(const QString& title, const QString& dir) override;
     bool printDialog() override;
     void beep() override;
 };

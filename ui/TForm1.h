@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/AudioTypes.h"
+#include "platform/NamedObjects.h"
 #include "platform/SerialLines.h"
 #include "core/LptPort.h"
 #include "platform/Timer.h"
@@ -469,8 +470,8 @@ public:
     // Beacon, courtesy message or release at the end of an over; true when something plays.
     bool EndOfOverStep(OverEndSite site);
     void OverEndRelease();
-    // TimerRPT restarted, with the ping loop when it is on.
-    void RestartClosingDelay();
+    // TimerRPT restarted, with the ping loop when it is on and allowed.
+    void RestartClosingDelay(bool pingAllowed = true);
     bool OverEndedAfterWait = false;
     int ReplaySeconds = 0;
     int TruncateMs = 0;
@@ -782,6 +783,7 @@ public:
     bool LoadWaveFile(const QString& file);
     bool PlayMustKey(const QString& file) const;
     bool AnyKeyingPathReleased() const;
+    bool AnyKeyingPathConfigured() const;
     void AbandonPlayStart(bool keyed);
     void ResumeCaptureAfterFailedPlay();
     // Copies up to one play block of the loaded wave data from PlayPosition; the byte count.
@@ -804,8 +806,65 @@ public:
     void ButtonPlaySignalClick();
 
     // ---------------------------------------------------------------- hour announcements and clock program
+    void ButtonBHClick();
+    void TimerBHTimer();
+    void TimerBHDoneTimer();
+    void StartHourBeacon();
+    // For a caller that stops capture first (a pending beacon).
     void StartHourBeaconDirect();
+    // Keys and writes "TAMRICK_PLAY"; false when it refused.
+    bool KeyAndSendPlay();
+    void FinishHourBeacon();
+    // Stops TimerBH, writes "TAMRICK_HELLO" and waits 2 s for the peer's ready answer; a ready
+    // answer counts only while a hello is outstanding. The secondary beacon's test sends it too.
+    void SendHourHello();
+    bool HelloOutstanding = false;
+
+    void ButtonBckClick();
+    void StartClockProgram();
     void StartClockProgramDirect();
+    // False when it refused or the program could not be started.
+    bool LaunchClockProgram();
+    void TimerHORAKTimer();
+    void FinishClockProgram();
+    void CloseClockProgram();
+    QString ClockProgramPath;
+    const QString ClockLaunchParameters = QStringLiteral("-speak -close");
+    int ClockPollsLeft = 0;
+    // The running speaking clock, watched by its process id.
+    qint64 ClockProcessId = 0;
+
+    // Outside programs: the code list's two panels, the volume control and the companions.
+    QPushButton* TestAppli = nullptr;
+    void ButtonParcourirFileOpenClick();
+    void ButtonCancelAppliClick();
+    void TestAppliClick();
+    void ButtonParcourirFileCloseClick();
+    void ButtonCancelAppliCloseClick();
+    void ButtonTestAppliCloseClick();
+    void ButtonParcourirHORAKClick();
+    void SpeedButtonHPClick();
+    void ButtonTestDTMFClick();
+    // Opens a document with the desktop's program, or starts a program without arguments;
+    // false when neither could be done.
+    bool RunOutsideProgram(const QString& path);
+    void buildHourControls();
+private:
+    // The restoring steps that end an hour announcement (clock false) or the speaking clock.
+    void FinishOutsideAnnouncement(bool clock);
+    // The channel choice and the stop of capture that both direct starts share; false when
+    // capture was not running before.
+    bool StopCaptureForOutsideAnnouncement();
+    // The launch refused after a stop of capture made for it: capture runs again.
+    void ResumeAfterRefusedLaunch(bool captureWasStopped);
+    // StartHourBeacon and StartClockProgram: the channel and the stop of capture by the
+    // station's state, then the launch; `direct` serves a closed repeater.
+    void StartOutsideAnnouncement(bool (TForm1::*launch)(), void (TForm1::*direct)());
+    // A DTMF start that started nothing must not count for the next manual one.
+    void ForgetDtmfStartUnlessRunning();
+    // Capture left stopped by the caller of a refused clock start runs again.
+    void ResumeCaptureIfLeftStopped();
+public:
 
     // ---------------------------------------------------------------- sequences
     // Compares the schedules of sequences 1 to 9 with the time of day.
@@ -846,6 +905,15 @@ public:
 
     // ---------------------------------------------------------------- hour-announcement channel
     void StartIpc();
+    // False with the system's error text; the program then goes on without the channel.
+    bool OpenSharedMemory(QString& error);
+    void SendIpcMessage(const QString& text);
+    // A text the listener received, on the window thread.
+    void IpcTextReceived(const QString& text);
+    // Wakes and joins the listener (quit).
+    void StopIpc();
+    std::unique_ptr<platform::NamedChannel> IpcChannel;
+    std::unique_ptr<platform::ChannelListener> TListener;
 
     // ---------------------------------------------------------------- scheduled sequences
 
