@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include <fcntl.h>
 #include <linux/futex.h>
@@ -163,11 +164,17 @@ bool NamedChannel::open(const ChannelNames& names, std::string& error)
         error = systemError(names.mutex, EAGAIN);
         return false;
     }
+    std::vector<const std::string*> made{&names.mutex};
     auto fail = [&](void* mapped, std::size_t bytes) {
         if (mapped)
             ::munmap(mapped, bytes);
+        // Objects nobody uses yet go again; the refused one is not ours to remove.
+        const bool unused = !shared || static_cast<Shared*>(shared)->users == 0;
         if (shared)
             ::munmap(shared, kSmallObjectBytes);
+        if (unused)
+            for (const std::string* n : made)
+                ::shm_unlink(("/" + *n).c_str());
         ::close(lockFd);
         return false;
     };
@@ -195,6 +202,7 @@ bool NamedChannel::open(const ChannelNames& names, std::string& error)
     const int mapFd = openObject(names.mapping, error);
     if (mapFd < 0)
         return fail(nullptr, 0);
+    made.push_back(&names.mapping);
     void* map = mapObject(mapFd, kChannelMapBytes, names.mapping, error);
     ::close(mapFd);
     if (!map)
@@ -203,6 +211,7 @@ bool NamedChannel::open(const ChannelNames& names, std::string& error)
     const int eventFd = openObject(names.event, error);
     if (eventFd < 0)
         return fail(map, kChannelMapBytes);
+    made.push_back(&names.event);
     void* event = mapObject(eventFd, kSmallObjectBytes, names.event, error);
     ::close(eventFd);
     if (!event)

@@ -70,9 +70,12 @@ public:
     // Copies the message under the mutex, with the pulse count it was written under.
     Read read(std::string& text, std::uint32_t& pulse, int mutexWaitMs = kChannelMutexWaitMs) const;
 
-private:
+    // The writers' mutex, for a peer that writes the mapping by hand; a mutex whose owner died
+    // holding it is made consistent and taken.
     Lock lockMutex(int waitMs) const;
     void unlockMutex() const;
+
+private:
 
     struct Shared;
     std::uint8_t* map_ = nullptr;

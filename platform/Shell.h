@@ -4,6 +4,7 @@
 // URL, a program is started as one executable with an argument list. Tests install a recorder.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -85,12 +86,15 @@ public:
         opened << target;
         return true;
     }
+    // When set, answers each start in place of startAnswer.
+    std::function<StartResult(const QString& program, const QStringList& args)> answer;
     StartResult start(const QString& program, const QStringList& args) override
     {
         started.push_back({program, args});
-        if (startAnswer.ok)
-            live.insert(startAnswer.pid);
-        return startAnswer;
+        const StartResult r = answer ? answer(program, args) : startAnswer;
+        if (r.ok)
+            live.insert(r.pid);
+        return r;
     }
     bool running(qint64 pid) override { return live.count(pid) != 0; }
     std::vector<ProcessInfo> processes() override { return table; }
