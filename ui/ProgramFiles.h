@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/AtomicFile.h"
+
 // The folder of the program file, unless a test chose another.
 QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
@@ -13,6 +15,7 @@ QString ProgramFile(const char* name);
 std::optional<QStringList> ReadTextLines(const QString& path);
 // Lines ended by CR LF, in UTF-8; written beside the file, flushed to disk and renamed over it.
 bool WriteTextLinesReplacing(const QString& path, const QStringList& lines);
-// The same through a temporary file of the given name, left in place when the rename fails.
-enum class WriteResult { Ok, WriteFailed, RenameFailed };
-WriteResult WriteTextLinesThrough(const QString& temp, const QString& path, const QStringList& lines);
+// The same through a temporary file of the given name (platform::replaceFileThrough), left in
+// place when the rename fails; the file gets mode, less the umask.
+using WriteResult = platform::ReplaceResult;
+WriteResult WriteTextLinesThrough(const QString& temp, const QString& path, const QStringList& lines, unsigned mode = 0644);

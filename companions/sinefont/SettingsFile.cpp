@@ -4,8 +4,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
-#include <cstdio>
-#include <unistd.h>
+#include "platform/AtomicFile.h"
 
 namespace sinefont {
 
@@ -107,36 +106,13 @@ QStringList readSettingsLines(const QString& path)
 bool writeSettingsFile(const QString& folder, const QStringList& lines)
 {
     const QDir dir(folder);
-    const QString temp = dir.filePath(kSettingsTempName);
-    const QString target = dir.filePath(kSettingsName);
-    const auto writable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                          | QFileDevice::ReadOther;
-    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    if (QFile::exists(temp)) {
-        QFile::setPermissions(temp, writable);
-        QFile::remove(temp);
-    }
-    {
-        QFile f(temp);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        QByteArray bytes;
-        for (const QString& l : lines)
-            bytes += l.toUtf8() + "\r\n";
-        if (f.write(bytes) != bytes.size() || !f.flush() || ::fsync(f.handle()) != 0) {
-            f.close();
-            QFile::remove(temp);
-            return false;
-        }
-        f.close();
-    }
-    // Renamed over the old file, so that no moment is left without settings.
-    if (QFile::exists(target))
-        QFile::setPermissions(target, writable);
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
-        return true;  // a failed rename is not reported: the old settings stay
-    QFile::setPermissions(target, readOnly);
-    return true;
+    QByteArray bytes;
+    for (const QString& l : lines)
+        bytes += l.toUtf8() + "\r\n";
+    // Renamed over the old file, read-only, so that no moment is left without settings; a
+    // failed rename is not reported: the old settings stay.
+    return platform::replaceFileThrough(dir.filePath(kSettingsTempName), dir.filePath(kSettingsName), bytes, 0444)
+           != platform::ReplaceResult::WriteFailed;
 }
 
 } // namespace sinefont

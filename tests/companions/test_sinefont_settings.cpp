@@ -152,6 +152,22 @@ TEST_F(SinefontSettings, ATemporaryFileThatCannotBeWrittenKeepsTheOldSettings)
     EXPECT_EQ(readAll(ini), "[Sinefont V1.1.2]\r\nLTONE=300\r\n");
 }
 
+TEST_F(SinefontSettings, ALinkAtTheTemporaryNameIsNeverFollowed)
+{
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath("secret");
+    writeAll(victim, "private");
+    QFile::setPermissions(victim, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(QFile::link(victim, QDir(folder.path()).filePath("Sinefont.in_")));
+    form->close();
+    EXPECT_FALSE(QFile::permissions(victim) & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) << "it keeps its mode";
+    EXPECT_EQ(readAll(victim), "private");
+    const QFileInfo ini(QDir(folder.path()).filePath("Sinefont.ini"));
+    EXPECT_TRUE(ini.isFile() && !ini.isSymLink());
+    EXPECT_TRUE(readAll(ini.filePath()).startsWith("[Sinefont V1.1.2]\r\n"));
+    EXPECT_TRUE(dialogs->boxes.empty());
+}
+
 TEST_F(SinefontSettings, HelpPagesAreTheLocalFilesInTheProgramFolder)
 {
     form->menuhelpen->trigger();
