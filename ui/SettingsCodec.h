@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Cp1252.h"
+
 namespace settings {
 
 inline constexpr const char* kVersion = "2.5.4";
@@ -18,10 +20,11 @@ inline constexpr std::size_t kLogMaxLines = 500;
 std::string headerLine();
 
 // ---------------------------------------------------------------- text
-bool isValidUtf8(std::string_view bytes);
-// Files come from this program (UTF-8) or from the Windows original (code page 1252).
+using platform::cp1252ToUtf8;
+using platform::isValidUtf8;
+// Files come from this program (UTF-8) or from the Windows original (code page 1252), or were
+// edited by both: each line is decoded on its own.
 std::string decodeFileText(std::string_view bytes);
-std::string cp1252ToUtf8(std::string_view bytes);
 // Lines ended by CR LF, LF or CR; a last line without an end counts, an end at the very end
 // adds no empty line.
 std::vector<std::string> splitLines(std::string_view text);

@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 
 #include "platform/AtomicFile.h"
+#include "platform/Cp1252.h"
 
 namespace sinefont {
 
@@ -72,22 +72,7 @@ std::optional<int> presetNumberOfKey(const QString& key)
 
 QString decodeSettingsText(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    // Code page 1252: Latin-1 but for 0x80 to 0x9F.
-    static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    text.clear();
-    text.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        text += (b >= 0x80 && b <= 0x9F) ? QChar(high[b - 0x80]) : QChar(b);
-    }
-    return text;
+    return QString::fromStdString(platform::decodeLinesUtf8Or1252(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
 QStringList readSettingsLines(const QString& path)

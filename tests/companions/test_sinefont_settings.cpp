@@ -138,6 +138,7 @@ TEST_F(SinefontSettings, AFileFromTheWindowsOriginalIsReadAs1252)
     EXPECT_EQ(form->edtF1->text(), "1000");
     EXPECT_EQ(form->SpinEditDuree->value(), 300);
     EXPECT_EQ(sinefont::decodeSettingsText("\x80\xe9"), QString::fromUtf8("\xe2\x82\xac\xc3\xa9"));
+    EXPECT_EQ(sinefont::decodeSettingsText("EDDTMF1=\xc3\xa9\r\nEDDTMF2=\xe9"), QString::fromUtf8("EDDTMF1=\xc3\xa9\r\nEDDTMF2=\xc3\xa9"));
 }
 
 TEST_F(SinefontSettings, ATemporaryFileThatCannotBeWrittenKeepsTheOldSettings)

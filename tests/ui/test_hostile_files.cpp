@@ -81,3 +81,24 @@ TEST_F(StartupTest, ALinkLeftAtTheTemporaryNameNeverBecomesTheSettingsFile)
     EXPECT_EQ(victim.mode(), 0600u);
     EXPECT_EQ(victim.bytes(), QByteArray::fromStdString(settings::joinLines(settings::defaultFile())));
 }
+
+TEST_F(StartupTest, OneLineOfTheWindowsOriginalLeavesTheUtf8PathsIntact)
+{
+    const QString wave = dir.filePath(QString::fromUtf8("r\xc3\xa9veil.wav"));
+    {
+        QFile w(wave);
+        ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+        w.write("RIFF");
+    }
+    QByteArray bytes = QByteArray::fromStdString(settings::headerLine()) + "\r\n";
+    bytes += "HELLO_PATH=" + wave.toUtf8() + "\r\n";
+    bytes += "DTMF_CODE=12 : action 05= \xe9t\xe9\r\n";  // code page 1252
+    write(settings::kSettingsFile, bytes);
+    auto& f = start();
+    EXPECT_EQ(f.EditOuvertureFichier->text(), wave);
+    EXPECT_EQ(f.ListBoxCodesDTMF->item(1)->text(), QString::fromUtf8("12 : action 05= \xc3\xa9t\xc3\xa9"));
+    quit();
+    const QByteArray saved = read(settings::kSettingsFile);
+    EXPECT_TRUE(saved.contains("\r\nHELLO_PATH=" + wave.toUtf8() + "\r\n"));
+    EXPECT_TRUE(saved.contains("\r\nDTMF_CODE=12 : action 05= \xc3\xa9t\xc3\xa9\r\n"));
+}
