@@ -51,6 +51,29 @@ std::optional<QStringList> ReadTextLines(const QString& path)
     return out;
 }
 
+std::optional<QStringList> ReadLogLines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool failed = false;
+    const auto lines = settings::readLog(static_cast<std::uint64_t>(f.size()), [&](std::uint64_t at, std::size_t count) {
+        if (!f.seek(static_cast<qint64>(at))) {
+            failed = true;
+            return std::string();
+        }
+        const QByteArray b = f.read(static_cast<qint64>(count));
+        failed = failed || f.error() != QFileDevice::NoError;
+        return b.toStdString();
+    });
+    if (failed)
+        return std::nullopt;
+    QStringList out;
+    for (const auto& l : lines)
+        out << QString::fromStdString(l);
+    return out;
+}
+
 WriteResult WriteTextLinesThrough(const QString& temp, const QString& path, const QStringList& lines, unsigned mode)
 {
     return platform::replaceFileThrough(temp, path, QByteArray::fromStdString(joined(lines)), mode);

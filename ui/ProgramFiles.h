@@ -13,6 +13,8 @@ QString ProgramFile(const char* name);
 
 // The lines of a text file, UTF-8 or code page 1252; nothing when it cannot be read.
 std::optional<QStringList> ReadTextLines(const QString& path);
+// The log's first line and newest lines, bounded whatever the file holds (settings::readLog).
+std::optional<QStringList> ReadLogLines(const QString& path);
 // Lines ended by CR LF, in UTF-8; written beside the file, flushed to disk and renamed over it.
 bool WriteTextLinesReplacing(const QString& path, const QStringList& lines);
 // The same through a temporary file of the given name (platform::replaceFileThrough), left in

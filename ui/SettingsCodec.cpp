@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -316,6 +317,84 @@ int clampTo(const KeyDef& def, int v)
 }
 
 // ---------------------------------------------------------------- log
+
+namespace {
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// At most the bound, cut where a character starts when the line is UTF-8.
+std::string cutLogLine(std::string_view raw)
+{
+    if (raw.size() <= kLogMaxLineBytes)
+        return decodeFileText(raw);
+    for (std::size_t back = 0; back <= 3; ++back) {
+        const std::string_view piece = raw.substr(0, kLogMaxLineBytes - back);
+        if (isValidUtf8(piece))
+            return std::string(piece);
+    }
+    return cp1252ToUtf8(raw.substr(0, kLogMaxLineBytes));
+}
+
+} // namespace
+
+std::vector<std::string> readLog(std::uint64_t size, const std::function<std::string(std::uint64_t, std::size_t)>& readAt)
+{
+    std::vector<std::string> lines;
+    if (size == 0 || kLogMaxLines == 0)
+        return lines;
+    const std::size_t L = kLogMaxLineBytes;
+    // The first line, with room for its end.
+    const std::string head = readAt(0, static_cast<std::size_t>(std::min<std::uint64_t>(size, L + 2)));
+    const std::size_t end = head.find_first_of("\r\n");
+    // Where the first line is known to end, or 0 when it runs past what was read.
+    std::uint64_t firstEnd = 0;
+    if (end != std::string::npos) {
+        lines.push_back(cutLogLine(std::string_view(head).substr(0, end)));
+        firstEnd = end + 1;
+        if (head[end] == '\r' && firstEnd < size
+            && (firstEnd < head.size() ? head[firstEnd] == '\n' : readAt(firstEnd, 1) == "\n"))
+            ++firstEnd;
+    } else {
+        lines.push_back(cutLogLine(head));
+        if (head.size() >= size)
+            return lines;
+    }
+    // The newest lines lie in the last window of the file; what comes before its first line
+    // end there is the rest of an older line.
+    const std::uint64_t window = static_cast<std::uint64_t>(kLogMaxLines - 1) * (L + 2);
+    const std::uint64_t known = firstEnd ? firstEnd : head.size();
+    std::uint64_t start = size > window ? std::max(known, size - window) : known;
+    const bool atLineStart = firstEnd != 0 && start == firstEnd;
+    if (!atLineStart)
+        --start;  // the byte before tells whether a line starts here
+    if (start >= size)
+        return lines;
+    const std::string tail = readAt(start, static_cast<std::size_t>(size - start));
+    std::size_t from = 0;
+    if (!atLineStart) {
+        const std::size_t e = tail.find_first_of("\r\n");
+        if (e == std::string::npos)
+            return lines;
+        from = e + 1;
+        if (tail[e] == '\r' && from < tail.size() && tail[from] == '\n')
+            ++from;
+    }
+    std::vector<std::string> newest;
+    std::size_t i = from;
+    while (i < tail.size()) {
+        std::size_t e = i;
+        while (e < tail.size() && !isLineEnd(tail[e]))
+            ++e;
+        newest.push_back(cutLogLine(std::string_view(tail).substr(i, e - i)));
+        if (e < tail.size() && tail[e] == '\r' && e + 1 < tail.size() && tail[e + 1] == '\n')
+            ++e;
+        i = e + 1;
+    }
+    const std::size_t keep = std::min(newest.size(), kLogMaxLines - 1);
+    for (std::size_t k = newest.size() - keep; k < newest.size(); ++k)
+        lines.push_back(std::move(newest[k]));
+    return lines;
+}
 
 void appendLogEntry(std::vector<std::string>& lines, std::string entry, std::size_t maxLines)
 {

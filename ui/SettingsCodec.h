@@ -1,6 +1,8 @@
 #pragma once
 // The settings file's text form and its catalogue of keys, without any window: the glue in
 // ui/Settings.cpp reads and sets the controls the catalogue names.
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,6 +96,14 @@ std::vector<std::string> defaultFile();
 int clampTo(const KeyDef& def, int v);
 
 // ---------------------------------------------------------------- log
+// A log line read back is cut to this many bytes, so that a broken or planted file gives a
+// memo of sane size whatever it holds.
+inline constexpr std::size_t kLogMaxLineBytes = 1024;
+// The log kept from a file of size bytes, read through readAt(offset, count), which gives the
+// bytes there (fewer at the end of the file): its first line and its newest lines, kLogMaxLines
+// in all, each cut to kLogMaxLineBytes and decoded on its own. Only the first line's start and
+// the file's end are read, whatever its size.
+std::vector<std::string> readLog(std::uint64_t size, const std::function<std::string(std::uint64_t, std::size_t)>& readAt);
 // Appends an entry and drops the oldest entries after the first line beyond max lines.
 void appendLogEntry(std::vector<std::string>& lines, std::string entry, std::size_t maxLines = kLogMaxLines);
 
