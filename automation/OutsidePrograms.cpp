@@ -2,9 +2,7 @@
 // companion tone generators; and the wiring of the hour-announcement controls.
 #include "ui/TForm1.h"
 
-#include <QEvent>
 #include <QFileInfo>
-#include <QMouseEvent>
 #include <QUrl>
 
 #include <cerrno>
@@ -13,27 +11,6 @@
 #include "platform/Shell.h"
 #include "ui/ProgramFiles.h"
 
-namespace {
-
-// A right-button release on a play-now button opens the secondary-beacon panel.
-class RightReleaseOpensPanel final : public QObject {
-public:
-    RightReleaseOpensPanel(QObject* parent, QAction* item) : QObject(parent), item_(item) {}
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
-            item_->trigger();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QAction* item_;
-};
-
-} // namespace
-
 void TForm1::buildHourControls()
 {
     TimerBH.onTimer = [this] { TimerBHTimer(); };
@@ -41,9 +18,9 @@ void TForm1::buildHourControls()
     TimerHORAK.onTimer = [this] { TimerHORAKTimer(); };
     connect(ButtonBH, &QPushButton::clicked, this, [this] { ButtonBHClick(); });
     connect(ButtonBck, &QPushButton::clicked, this, [this] { ButtonBckClick(); });
-    auto* rightRelease = new RightReleaseOpensPanel(this, MenuBalise2);
-    ButtonBH->installEventFilter(rightRelease);
-    ButtonBck->installEventFilter(rightRelease);
+    // The secondary beacon's panel, through its menu item.
+    for (QWidget* b : {static_cast<QWidget*>(ButtonBH), static_cast<QWidget*>(ButtonBck)})
+        OpenPanelOnRightRelease(b, [this] { MenuBalise2->trigger(); });
     connect(ButtonParcourirHORAK, &QPushButton::clicked, this, [this] { ButtonParcourirHORAKClick(); });
 
     connect(ButtonParcourirFileOpen, &QPushButton::clicked, this, [this] { ButtonParcourirFileOpenClick(); });
