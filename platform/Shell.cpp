@@ -113,7 +113,10 @@ StartResult DesktopShell::start(const QString& program, const QStringList& args)
     QProcess p;
     p.setProgram(path);
     p.setArguments(args);
+    // Nothing of ours is held by a program that may outlive us, a pipe of our caller included.
     p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
     qint64 pid = 0;
     if (!p.startDetached(&pid))
         return {false, 0, ENOEXEC};

@@ -182,7 +182,7 @@ TEST(ProcessNames, ClosingByNameEndsOneCopyOfThisUsersProcesses)
 {
     QTemporaryDir dir;
     const QString name = QStringLiteral("close-me-%1.sh").arg(::getpid());
-    const QString path = script(dir, name, "sleep 60\n");
+    const QString path = script(dir, name, "trap 'kill $!; exit' TERM\nsleep 60 &\nwait\n");
     platform::DesktopShell real;
     const auto first = real.start(path, {});
     const auto second = real.start(path, {});
