@@ -193,10 +193,8 @@ void TForm1::StartHourBeaconDirect()
         ResumeAfterRefusedLaunch(stopped);
 }
 
-bool TForm1::KeyAndSendPlay()
+bool TForm1::TakeCardAndKeyForOutside(bool key)
 {
-    if (Muted || KeyingForPlay || FilePlaying)
-        return false;
     if (!MonitorOnly && AudioMode != AudioIdle) {
         ShowRefusal(Text("StopToPlay"));
         ButtonStartRecordClick();
@@ -204,12 +202,19 @@ bool TForm1::KeyAndSendPlay()
     }
     ButtonStopRecordClick();
     MonitorOnly = false;
-    if (AnyKeyingPathConfigured()) {
+    if (key) {
         KeyingForPlay = true;
         ButtonTXONClick();
         QCoreApplication::processEvents();
         platform::DelayWithMessages(TxDelayMs);
     }
+    return true;
+}
+
+bool TForm1::KeyAndSendPlay()
+{
+    if (Muted || KeyingForPlay || FilePlaying || !TakeCardAndKeyForOutside(AnyKeyingPathConfigured()))
+        return false;
     platform::DelayWithMessages(200);
     if (HandOversClosed) {
         KeyingForPlay = false;
@@ -341,23 +346,10 @@ void TForm1::StartClockProgramDirect()
 
 bool TForm1::LaunchClockProgram()
 {
-    if (KeyingForPlay)
-        return false;
-    if (!MonitorOnly && AudioMode != AudioIdle) {
-        ShowRefusal(Text("StopToPlay"));
-        ButtonStartRecordClick();
-        return false;
-    }
-    ButtonStopRecordClick();
-    MonitorOnly = false;
     // Keyed first, so that the program's first words are on the air.
     const bool keyed = PlayMustKey(FileToPlay);
-    if (keyed) {
-        KeyingForPlay = true;
-        ButtonTXONClick();
-        QCoreApplication::processEvents();
-        platform::DelayWithMessages(TxDelayMs);
-    }
+    if (KeyingForPlay || !TakeCardAndKeyForOutside(keyed))
+        return false;
     if (HandOversClosed) {
         KeyingForPlay = false;
         return false;

@@ -952,6 +952,9 @@ private:
     // StartHourBeacon and StartClockProgram: the channel and the stop of capture by the
     // station's state, then the launch; `direct` serves a closed repeater.
     void StartOutsideAnnouncement(bool (TForm1::*launch)(), void (TForm1::*direct)());
+    // Refuses while capture runs ready to record; else stops capture and, with `key`, keys and
+    // waits the transmitter delay. False when it refused.
+    bool TakeCardAndKeyForOutside(bool key);
     // A DTMF start that started nothing must not count for the next manual one.
     void ForgetDtmfStartUnlessRunning();
     // Capture left stopped by the caller of a refused clock start runs again.
