@@ -528,30 +528,32 @@ TEST_F(LineServer, ClientsWithoutASlotAreHeldToASmallBound)
 
 TEST_F(LineServer, WithoutDescriptorsAcceptingPausesAndResumesWhenTheyAreBack)
 {
-    // The process's descriptors all taken but one, which the client's own socket takes: the
-    // server cannot accept it.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    std::vector<int> filler;
-    rlimit low = saved;
-    low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 512);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
-        filler.push_back(fd);
-    ASSERT_FALSE(filler.empty());
-    ::close(filler.back());
-    filler.pop_back();
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' own checks need descriptors while none is left";
+#endif
+    // A client waits in the server's backlog, and then the process's descriptors are all taken:
+    // the server cannot accept it.
     clients.push_back(std::make_unique<QTcpSocket>());
     QTcpSocket& c = *clients.back();
     c.connectToHost(QHostAddress::LocalHost, port());
-    // The kernel completes the connection; the server tries and fails to take it for a while.
+    ASSERT_TRUE(c.waitForConnected(kWaitMs));  // no event of the server's runs meanwhile
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 512);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> filler;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        filler.push_back(fd);
     QTest::qWait(300);
-    EXPECT_EQ(form.IdTCPServer->clientCount(), 0);
-    EXPECT_TRUE(form.IdTCPServer->listening());
+    const int takenWithout = form.IdTCPServer->clientCount();
+    const bool listening = form.IdTCPServer->listening();
     for (int fd : filler)
         ::close(fd);
-    filler.clear();
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_FALSE(filler.empty());
+    EXPECT_EQ(takenWithout, 0);
+    EXPECT_TRUE(listening);
     // Descriptors are back: the waiting client is taken and greeted.
     EXPECT_EQ(nextLine(c), "Connected to UNIFREQ V2.5.4\r\n");
     EXPECT_EQ(form.IdTCPServer->clientCount(), 1);
