@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -88,9 +89,9 @@ std::optional<QStringList> ReadTextLines(const QString& path)
     return out;
 }
 
-WriteResult WriteTextLinesThrough(const QString& temp, const QString& path, const QStringList& lines)
+static WriteResult WriteBytesThrough(const QString& temp, const QString& path, const std::string& bytes)
 {
-    if (!writeSynced(temp, joined(lines)))
+    if (!writeSynced(temp, bytes))
         return WriteResult::WriteFailed;
     if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
         return WriteResult::RenameFailed;
@@ -98,11 +99,24 @@ WriteResult WriteTextLinesThrough(const QString& temp, const QString& path, cons
     return WriteResult::Ok;
 }
 
-bool WriteTextLinesReplacing(const QString& path, const QStringList& lines)
+WriteResult WriteTextLinesThrough(const QString& temp, const QString& path, const QStringList& lines)
+{
+    return WriteBytesThrough(temp, path, joined(lines));
+}
+
+bool WriteBytesReplacing(const QString& path, const QByteArray& bytes)
 {
     const QString temp = path + QStringLiteral(".tmp");
-    const auto r = WriteTextLinesThrough(temp, path, lines);
-    if (r == WriteResult::RenameFailed)
+    const auto r = WriteBytesThrough(temp, path, bytes.toStdString());
+    if (r == WriteResult::RenameFailed) {
+        const int err = errno;
         QFile::remove(temp);
+        errno = err;
+    }
     return r == WriteResult::Ok;
+}
+
+bool WriteTextLinesReplacing(const QString& path, const QStringList& lines)
+{
+    return WriteBytesReplacing(path, QByteArray::fromStdString(joined(lines)));
 }

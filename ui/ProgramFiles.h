@@ -1,5 +1,6 @@
 #pragma once
 // The program's own files, all in the program's folder.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -13,6 +14,8 @@ QString ProgramFile(const char* name);
 std::optional<QStringList> ReadTextLines(const QString& path);
 // Lines ended by CR LF, in UTF-8; written beside the file, flushed to disk and renamed over it.
 bool WriteTextLinesReplacing(const QString& path, const QStringList& lines);
+// The same for bytes written as they are; on failure errno tells why.
+bool WriteBytesReplacing(const QString& path, const QByteArray& bytes);
 // The same through a temporary file of the given name, left in place when the rename fails.
 enum class WriteResult { Ok, WriteFailed, RenameFailed };
 WriteResult WriteTextLinesThrough(const QString& temp, const QString& path, const QStringList& lines);
