@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QTextEdit>
 
 #include <cerrno>
@@ -94,7 +95,13 @@ void TForm1::BitBtnOKCodeDTMFClick()
     }
     const bool nil = action == QLatin1String(codelist::kNilAction);
     const int program = codelist::ProgramAction(action);
-    auto showProgramPanel = [&] { (program == 60 ? GroupBoxAppli : GroupBoxAppliClose)->show(); };
+    auto showProgramPanel = [&] {
+        QWidget* panel = program == 60 ? GroupBoxAppli : GroupBoxAppliClose;
+        panel->show();
+        // It opens beneath the code list: brought into view once the area has laid it out.
+        if (auto* area = findChild<QScrollArea*>(QStringLiteral("ScrollConfig")))
+            QMetaObject::invokeMethod(area, [area, panel] { area->ensureWidgetVisible(panel); }, Qt::QueuedConnection);
+    };
 
     const auto clash = codelist::FindClash(DtmfCodeRows(), EditedDtmfCode);
     switch (clash.kind) {
