@@ -64,11 +64,7 @@ void TForm1::AddDtmfCodeRow(const QString& row)
 
 void TForm1::MenuDTMFClick()
 {
-    PanelDTMF->show();
-    for (QWidget* w : {PanelTone, PanelTransmettre, PanelIdent, PanelMute, PanelFermeture, PanelOuverture, PanelBalise,
-                       PanelBalise2, PanelStandby, PanelSaveRecord, PanelMessageX, PanelPorts, PanelCom, PanelLPT})
-        if (w)
-            w->hide();
+    ShowAnnouncementPanel(PanelDTMF, {GroupBoxAppli, GroupBoxAppliClose, PanelCarteSon});
     ComboBoxActionsDTMF->setCurrentIndex(-1);
 }
 

@@ -248,6 +248,7 @@ void TForm1::buildControls()
     buildPlayerControls();
     buildOverControls();
     buildCodeListControls();
+    buildAnnouncementHandlers();
     placeConcernControls();
     ShowActivityState(1);
     resize(620, 500);

@@ -222,11 +222,12 @@ TEST_F(CodeListTest, TheMenuShowsThePanelAndCloseHidesItWithTheProgramPanels)
     TForm1& f = start();
     f.MenuToneClick();
     f.GroupBoxAppli->show();
+    f.PanelCarteSon->show();
     f.ComboBoxActionsDTMF->setCurrentIndex(3);
     ASSERT_TRUE(f.DispatchShortcut(QKeySequence(QStringLiteral("Ctrl+D"))));
     EXPECT_FALSE(f.PanelDTMF->isHidden());
     EXPECT_TRUE(f.PanelTone->isHidden());
-    EXPECT_FALSE(f.GroupBoxAppli->isHidden()) << "the menu leaves the program panels alone";
+    EXPECT_FALSE(f.GroupBoxAppli->isHidden() || f.PanelCarteSon->isHidden()) << "the menu leaves these alone";
     EXPECT_EQ(f.ComboBoxActionsDTMF->currentIndex(), -1);
     f.GroupBoxAppliClose->show();
     f.BitBtnCloseDTMF->click();
