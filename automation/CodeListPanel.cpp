@@ -1,5 +1,6 @@
 // The DTMF panel's code list: the editor, the program panels' OK, printing and export.
 #include <QApplication>
+#include <QFile>
 #include <QLayout>
 #include <QPrinter>
 #include <QScrollArea>
@@ -9,9 +10,9 @@
 #include <cstring>
 
 #include "automation/CodeList.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "ui/ProgramFiles.h"
 #include "ui/TForm1.h"
 
 namespace {
@@ -180,8 +181,12 @@ void TForm1::MenuEnregistrerDTMFClick()
     if (path.isEmpty())
         return;
     const QStringList lines = codelist::ExportLines(DtmfCodeRows(), platform::clock().localNow(), QLocale::system());
-    if (!WriteBytesReplacing(path, codelist::ExportBytes(lines))) {
+    const QString temp = path + QStringLiteral(".tmp");
+    const auto written = platform::replaceFileThrough(temp, path, codelist::ExportBytes(lines));
+    if (written != platform::ReplaceResult::Ok) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        if (written == platform::ReplaceResult::RenameFailed)
+            QFile::remove(temp);
         platform::dialogs().messageBox(Text("CannotCreateFile").arg(path, why), QApplication::applicationName(),
                                        platform::Dialogs::Ok, platform::Dialogs::Error);
     }
