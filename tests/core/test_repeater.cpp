@@ -487,9 +487,17 @@ TEST_P(TimeOutMessage, ThatCannotPlayReleasesTheClosedRepeater)
     EXPECT_FALSE(form->MonitorOnly);
 }
 
+std::string UnplayableName(const ::testing::TestParamInfo<Unplayable>& info)
+{
+    switch (info.param) {
+    case Unplayable::Missing: return "Missing";
+    case Unplayable::NotAWave: return "NotAWave";
+    case Unplayable::TooLarge: return "TooLarge";
+    case Unplayable::NoOutput: return "NoOutput";
+    }
+    return "Unknown";
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, TimeOutMessage,
                          ::testing::Values(Unplayable::Missing, Unplayable::NotAWave, Unplayable::TooLarge, Unplayable::NoOutput),
-                         [](const auto& info) {
-                             static const char* const names[] = {"Missing", "NotAWave", "TooLarge", "NoOutput"};
-                             return std::string(names[static_cast<int>(info.param)]);
-                         });
+                         UnplayableName);
