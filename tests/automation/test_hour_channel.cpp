@@ -12,10 +12,9 @@ protected:
     void SetUp() override
     {
         OverFixture::SetUp();
+        form->PanelLastError->setText(QStringLiteral("the start-up's report"));
         form->StartIpc();
         ASSERT_TRUE(form->IpcChannel && form->IpcChannel->isOpen());
-        // The start-up notice comes back through the program's own listener.
-        ASSERT_TRUE(pumpUntil([&] { return error() == QStringLiteral("UNIFREQ connecté"); })) << error().toStdString();
     }
     QString error() const { return form->PanelLastError->text(); }
     // The card reports a capture open on the virtual clock.
@@ -37,6 +36,10 @@ TEST_F(HourStation, ReadyAndDoneKeyPlayAfterTheDelayAndRestoreTheStation)
 {
     form->CheckBoxPTTLPTleft->setChecked(true);
     HourPeer peer({QStringLiteral("--ready-after"), QStringLiteral("50"), QStringLiteral("--done-after"), QStringLiteral("300")});
+    // The notice went out before the peer listened, and it does not cover the start-up's report.
+    QThread::msleep(300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(error(), QStringLiteral("the start-up's report"));
     const auto before = clock->monotonicMs();
     form->ButtonBH->click();
     ASSERT_TRUE(pumpUntil([&] { return form->HourAnnouncementAwaited; })) << error().toStdString();
@@ -205,4 +208,14 @@ TEST_F(HourStation, NothingReceivedIsActedOnOnceTheProgramCloses)
     QCoreApplication::processEvents();
     EXPECT_TRUE(form->HourAnnouncementAwaited) << "the listener is gone";
     form->HourAnnouncementAwaited = false;
+}
+
+TEST_F(HourStation, TheStartNoticeReachesAPeerThatListensInTheEightBitCodePage)
+{
+    form->StopIpc();
+    form->TListener.reset();
+    form->IpcChannel.reset();
+    HourPeer peer({});
+    form->StartIpc();
+    ASSERT_TRUE(pumpUntil([&] { return peer.logged(QStringLiteral("UNIFREQ connecté")); })) << peer.log().join('|').toStdString();
 }
