@@ -230,7 +230,7 @@ void TForm1::MMWomDone(platform::WaveOutDevice* dev, platform::WaveBuffer* heade
             ShowActivityState(9);
         return;
     }
-    if (ReadoutContinues)
+    if (ReadoutKeepsTransmitter())
         return;
     if (!KeepTxAfterPlay) {
         ButtonTXOFFClick();

@@ -247,6 +247,8 @@ void TForm1::buildControls()
     buildToneControls();
     buildPlayerControls();
     buildOverControls();
+    buildReadoutControls();
+    buildVersionCheckControls();
     placeConcernControls();
     ShowActivityState(1);
     resize(620, 500);
