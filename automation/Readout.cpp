@@ -19,6 +19,15 @@ void stepAgain(platform::Timer& t)
     t.start();
 }
 
+// While the player is taken the timer comes back in a step; true then.
+bool waitForPlayer(const TForm1& f, platform::Timer& t)
+{
+    if (!f.ReadoutPlayerBusy())
+        return false;
+    stepAgain(t);
+    return true;
+}
+
 } // namespace
 
 void TForm1::buildReadoutControls()
@@ -103,10 +112,8 @@ void TForm1::TimerIPReadFreqTimer()
         FrequencyReadoutStep();
         return;
     }
-    if (ReadoutPlayerBusy()) {
-        stepAgain(TimerIPReadFreq);
+    if (waitForPlayer(*this, TimerIPReadFreq))
         return;
-    }
     if (ScanningPending) {
         ScanningPending = false;
         // Between two files of a read-out the transmitter stays keyed for the next one.
@@ -157,10 +164,8 @@ void TForm1::TimerIPReadSignalTimer()
         SmeterReadoutStep();
         return;
     }
-    if (ReadoutPlayerBusy()) {
-        stepAgain(TimerIPReadSignal);
+    if (waitForPlayer(*this, TimerIPReadSignal))
         return;
-    }
     if (SmeterIndex == 0)
         return;
     SmeterReadoutStep();
