@@ -71,21 +71,18 @@ bool TForm1::ReadoutKeepsTransmitter()
     return false;
 }
 
-void TForm1::PlayReadoutFile(const QString& name, bool last, bool resetChannel)
+void TForm1::PlayReadoutFile(const QString& name, bool last, bool frequency)
 {
     ReadoutContinues = !last;
+    // Under way while the file starts: one that does not start keeps the transmitter for the
+    // next file, and after the last one the player's own release runs.
+    if (!last)
+        stepAgain(frequency ? TimerIPReadFreq : TimerIPReadSignal);
     FileToPlay = ReadoutFile(name);
-    if (resetChannel)
+    if (frequency)
         PlayFileNowResetChannel();
     else
         PlayFileNow();
-    if (FilePlaying || !last)
-        return;
-    ReadoutContinues = false;
-    if (ReadoutUnderWay())
-        return;  // the other read-out's last file releases
-    ButtonTXOFFClick();
-    ResumeCaptureAfterFailedPlay();
 }
 
 void TForm1::PlayScanning(bool last) { PlayReadoutFile(QString::fromLatin1(readout::kScanningFile), last, true); }

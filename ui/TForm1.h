@@ -968,9 +968,8 @@ private:
     void FrequencyReadoutStep();
     void SmeterReadoutStep();
     void PlayScanning(bool last);
-    // Plays one read-out file; when it does not start and was the read-out's last, the
-    // transmitter is released and capture restarted, since no end of a play will do it.
-    void PlayReadoutFile(const QString& name, bool last, bool resetChannel);
+    // Plays one file of the frequency's or the S-meter's read-out.
+    void PlayReadoutFile(const QString& name, bool last, bool frequency);
 public:
 
     // ---------------------------------------------------------------- hour-announcement channel
