@@ -249,6 +249,8 @@ void TForm1::buildControls()
     buildOverControls();
     buildCodeListControls();
     buildAnnouncementHandlers();
+    buildReadoutControls();
+    buildVersionCheckControls();
     buildHourControls();
     placeConcernControls();
     ShowActivityState(1);
