@@ -26,6 +26,7 @@
 #include <functional>
 #include <initializer_list>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -468,8 +469,11 @@ public:
     void MenuTroncatureClick(int n);
     void MenuFullRecordClick();
     enum class OverEndSite { AfterStop, OverEnd, AfterReplay };
-    // Beacon, courtesy message or release at the end of an over; true when something plays.
+    // Beacon, courtesy message, or else the site's release, at the end of an over; true when
+    // something plays (its own end then runs the rest).
     bool EndOfOverStep(OverEndSite site);
+    // What ends an over at each site when nothing plays.
+    void OverEndSiteRelease(OverEndSite site);
     void OverEndRelease();
     // TimerRPT restarted, with the ping loop when it is on.
     void RestartClosingDelay();
@@ -746,6 +750,9 @@ public:
     bool KeyingPathNotKeyed() const;
     void ReplayStartFailed();
     void ReleaseAndListen();
+    // What follows the end of a play (a file, or a replay after its end-of-over step): the wait
+    // for a free channel, the release or the kept transmitter, and capture again.
+    void EndOfPlaySteps();
     bool HeaderPlaying = false;
     int ReplayStops = 0;
     QProgressBar* GaugeLecture = nullptr;
@@ -790,6 +797,13 @@ public:
     bool AnyKeyingPathReleased() const;
     void AbandonPlayStart(bool keyed);
     void ResumeCaptureAfterFailedPlay();
+    // The one road of a play whose caller may have keyed the transmitter for it: runs `start`
+    // (a click of ButtonPlayWave for FileToPlay). When no play starts (refused, no file, a file
+    // missing, refused or too large, no sound output), `release` runs in its place; without
+    // one, the end-of-play steps do, as if the play had ended at once: the transmitter released
+    // (or kept where KeepTxAfterPlay says so) and capture restarted. False when it released;
+    // true when a play holds the card (this one, or one that kept it out).
+    bool PlayOrRelease(const std::function<void()>& release = {}, void (TForm1::*start)() = &TForm1::ButtonPlayWaveClick);
     // Copies up to one play block of the loaded wave data from PlayPosition; the byte count.
 
     // ---------------------------------------------------------------- DTMF commands
