@@ -264,3 +264,67 @@ TEST_F(Messages, LoopPanelKeepsEachMessagesOwnStateAndATestThatDoesNotStartLeave
     EXPECT_EQ(f.LabelEtatLoop->text(), QStringLiteral("MSG=NO"));
     EXPECT_EQ(f.ActiveLoopMessage, 0);
 }
+
+// A message file gone from the disk: each road goes on as if it had played, and once the
+// station is idle nothing is keyed.
+TEST_F(Messages, AMessageThatCannotPlayLeavesNoTransmitterKeyed)
+{
+    TForm1& f = *form;
+    const QString gone = files.filePath(QStringLiteral("gone.wav"));
+    f.CheckBoxPTTLPTleft->setChecked(true);
+    f.CheckBoxPTTLPTright->setChecked(true);
+
+    // Opening and closing in a mixed mode, which key before they play.
+    f.MenuPrioriteGaucheClick();
+    f.CheckBoxTone->setChecked(true);
+    for (QCheckBox* c : {f.CheckBoxOuverture, f.CheckBoxFermeture})
+        c->setChecked(true);
+    f.EditOuvertureFichier->setText(gone);
+    f.EditFermetureFichier->setText(gone);
+    setAutoOn();
+    burst();
+    EXPECT_TRUE(f.RepeaterOpen);
+    EXPECT_FALSE(f.FilePlaying);
+    EXPECT_TRUE(card->inputOpen()) << "opening";
+    ExpectReleasedOnceIdle();
+    EXPECT_FALSE(f.RepeaterOpen);
+    EXPECT_TRUE(card->inputOpen()) << "closing";
+
+    // The identification during a duplex over: the over goes on, keyed as before.
+    f.SpeedButtonAutoClick();
+    f.CheckBoxTone->setChecked(false);
+    f.MenuDuplexRepeaterClick();
+    f.CheckBoxIdent->setChecked(true);
+    f.SpinEditPeriodIdent->setValue(30);
+    f.EditFichierIdent->setText(gone);
+    setAutoOn();
+    blocks(1, 2);
+    const int keyed = keyedBits();
+    ASSERT_NE(keyed, 0);
+    blocks(155, 2);
+    EXPECT_EQ(keyedBits(), keyed) << "identification";
+    EXPECT_TRUE(card->inputOpen());
+    EXPECT_FALSE(f.ImageRecordOn->isHidden());
+    ExpectReleasedOnceIdle();
+
+    // The ping after an over keys for its play.
+    f.SpeedButtonAutoClick();
+    f.MenuUnifreqReplayClick();
+    f.CheckBoxTone->setChecked(true);
+    f.CheckBoxOuverture->setChecked(false);
+    f.CheckBoxFermeture->setChecked(false);
+    f.CheckBoxPing->setChecked(true);
+    f.MessagePath[5] = gone;
+    f.MessagePeriod[5] = 3;
+    setAutoOn();
+    burst();
+    card->feed(speech(5));
+    blocks(5, 2);
+    blocks(6, 0);
+    clock->advance(2000);
+    ASSERT_TRUE(f.PingArmed);
+    clock->advance(3500);
+    EXPECT_FALSE(f.FilePlaying);
+    EXPECT_EQ(keyedBits(), 0) << "ping";
+    EXPECT_TRUE(card->inputOpen());
+}
