@@ -299,6 +299,13 @@ void TForm1::PlayMessage(int n)
             LabelEtatLoop->setEnabled(false);
             LabelEtatLoop->setText(QStringLiteral("MSG=NO"));
         }
+    }
+    PlayAnnouncementNow(standalone);
+}
+
+void TForm1::PlayAnnouncementNow(bool standalone, const std::function<void()>& beforeFollowing)
+{
+    if (standalone) {
         if (!MonitorOnly) {
             PlayFileNow();
         } else {
@@ -314,6 +321,8 @@ void TForm1::PlayMessage(int n)
             ButtonPlayWaveClick();
         }
     } else if (AudioMode == AudioCapturing) {
+        if (beforeFollowing)
+            beforeFollowing();
         PlayFollowingTransmitter();
     }
 }
