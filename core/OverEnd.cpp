@@ -2,6 +2,8 @@
 // the beacon, courtesy message or release that closes a duplex over.
 #include "ui/TForm1.h"
 
+#include "automation/MessageRules.h"
+
 #include "core/ReplayMath.h"
 #include "platform/Clock.h"
 
@@ -84,7 +86,7 @@ void TForm1::RestartClosingDelay()
     TimerLoopMessage.stop();
     TimerRPT.start();
     if (CheckBoxPing->isChecked()) {
-        TimerLoopMessage.setInterval(MessagePeriod[5] * 1000);
+        TimerLoopMessage.setInterval(messagerules::periodIntervalMs(MessagePeriod[5]));
         TimerLoopMessage.start();
         PingArmed = true;
     }

@@ -2,6 +2,8 @@
 // wave-file play alike.
 #include "ui/TForm1.h"
 
+#include "automation/MessageRules.h"
+
 #include <QCoreApplication>
 #include <QListWidget>
 #include <cmath>
@@ -268,7 +270,7 @@ void TForm1::EndOfPlaySteps()
         MessageTestPlay = false;
     } else if (ActiveLoopMessage >= 1 && ActiveLoopMessage <= 6 && MessageLoop[static_cast<std::size_t>(ActiveLoopMessage)]) {
         TimerLoopMessage.stop();
-        TimerLoopMessage.setInterval(MessagePeriod[static_cast<std::size_t>(ActiveLoopMessage)] * 1000);
+        TimerLoopMessage.setInterval(messagerules::periodIntervalMs(MessagePeriod[static_cast<std::size_t>(ActiveLoopMessage)]));
         TimerLoopMessage.start();
     }
 }

@@ -1004,6 +1004,8 @@ public:
     // The header and every line of the writer's order, from the controls or from what was kept.
     QStringList BuildSettingsLines();
     void NoteUnapplied(const char* key, const QString& value);
+    // A later line of the key applied after all: the report no longer names it.
+    void ForgetUnapplied(const char* key);
     void SnapshotUnapplied();
 
     // ---------------------------------------------------------------- log

@@ -578,3 +578,23 @@ TEST_F(OverFixture, AnOverLongerThanTheRecordBufferStopsGrowingAtItsEnd)
     EXPECT_EQ(card->playedBytes(), std::vector<std::uint8_t>(voice.begin(), voice.begin() + size - 79380));
     EXPECT_EQ(form->AudioMode, AudioCapturing);
 }
+
+TEST_F(OverFixture, ListeningInManualModeTellsTheBeaconWhetherTheChannelsAreFreeWhateverTheDtmfBoxes)
+{
+    ASSERT_TRUE(form->MonitorOnly);
+    form->CheckBoxDTMF->setChecked(true);
+    card->feed(leftTone(2, 1000));
+    blocks(2, 0);
+    EXPECT_FALSE(form->ChannelsFreeWhileListening) << "a loud left channel is busy";
+    form->CheckBoxDTMF->setChecked(false);
+    blocks(2, 0);
+    EXPECT_TRUE(form->ChannelsFreeWhileListening) << "quiet again, with no DTMF box ticked";
+    card->feed(leftTone(2, 1000));
+    blocks(2, 0);
+    EXPECT_FALSE(form->ChannelsFreeWhileListening);
+
+    // In AUTO the value stays as the last listening block left it.
+    setAutoOn();
+    blocks(3, 0);
+    EXPECT_FALSE(form->ChannelsFreeWhileListening);
+}
