@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QSocketNotifier>
 #include <QSlider>
 #include <QTimer>
@@ -56,8 +57,8 @@ public:
         return (buttons & Yes) ? Yes : (buttons & Ok) ? Ok : buttons;
     }
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    bool printDialog() override { return false; }
+    QString saveFileName(const QString&, const QString&, const QString&, bool) override { return {}; }
+    std::unique_ptr<QPrinter> printDialog() override { return nullptr; }
     void beep() override {}
 };
 

@@ -159,7 +159,6 @@ public:
     int SequenceStartBySchedule = 0;
     int SequenceStartByCommand = 0;
     QString EditedDtmfCode;
-    int DtmfRowToReplace = -1;
     std::array<QDateTime, 10> PlanLastRun;     // [1..9]
     bool SkipPriorityKeyOnce = false;
     bool ToneChangeByDtmf = false;
@@ -805,6 +804,29 @@ public:
     // ---------------------------------------------------------------- DTMF commands
     void CollectDtmfKey(const QString& key);
     // DTMF decoding on the left and the right channel.
+
+    // ---------------------------------------------------------------- DTMF code list editor
+    void buildCodeListControls();
+    void MenuDTMFClick();
+    void BitBtnCloseDTMFClick();
+    void BitBtnOKCodeDTMFClick();
+    void SpeedButtonPrintDTMFClick();
+    void MenuEnregistrerDTMFClick();
+    // The OK buttons of the program panels: the edited code's row with the program's path.
+    void ButtonOKAppliClick();
+    void ButtonOKAppliCloseClick();
+    // The list's rows, the header first.
+    QStringList DtmfCodeRows() const;
+    // Adds a row; from the first one the editor adds, the list is kept sorted.
+    void AddDtmfCodeRow(const QString& row);
+    // Sorts the list once the editor has added a row (the settings reader calls it too).
+    void KeepDtmfCodesSorted();
+    // Set by the first row the editor adds, for the rest of the run.
+    bool DtmfCodesSorted = false;
+    // The code whose row a program panel replaces on OK; empty for a new row. Held by code, not
+    // by row number, so a list that changed meanwhile loses no other row.
+    QString DtmfCodeToReplace;
+    class QTextEdit* RichEditPrint = nullptr;  // hidden
 
     // ---------------------------------------------------------------- announcement panels (the pattern)
     // Every announcement panel works alike; a panel's own handlers call these.
