@@ -300,7 +300,7 @@ void TForm1::OverEndRelease()
         if (!RepeatMode) {
             ButtonTXOFFClick();
         } else if (!TimerWaitOut.running()) {
-            ChannelSelector = MenuPrioriteGauche->isChecked() ? 2 : MenuprioriteDroit->isChecked() ? 1 : SavedChannelSelector;
+            ChannelSelector = KeptTxSelector();
             ButtonTXONClick();
         }
     }
@@ -315,6 +315,15 @@ void TForm1::OverEndRelease()
     } else {
         ReleaseAndListen();
     }
+}
+
+std::uint8_t TForm1::KeptTxSelector() const
+{
+    if (MenuDuplexRepeTrans->isChecked() && MenuPrioriteGauche->isChecked())
+        return 2;
+    if (MenuDuplexRepeTrans->isChecked() && MenuprioriteDroit->isChecked())
+        return 1;
+    return SavedChannelSelector;
 }
 
 bool TForm1::ContinuousRecordingHeld() const

@@ -240,8 +240,7 @@ void TForm1::EndOfPlaySteps()
     if (!KeepTxAfterPlay) {
         ButtonTXOFFClick();
     } else {
-        // Keyed again on the channel the over or the caller saved, not on the mode's side.
-        ChannelSelector = SavedChannelSelector;
+        ChannelSelector = KeptTxSelector();
         if (UnkeyAfterAckClose || UnkeyAfterAckTone) {
             UnkeyAfterAckClose = false;
             UnkeyAfterAckTone = false;
