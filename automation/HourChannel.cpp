@@ -246,50 +246,12 @@ void TForm1::FinishOutsideAnnouncement(bool clock)
     FilePlaying = false;
     (clock ? TimerHORAK : TimerBHDone).stop();
 
-    if (WaitingFreeChannel) {
-        ButtonTXOFFClick();
-        ButtonStartRecordClick();
-        if (!TimerWaitOut.running())
-            ShowActivityState(9);
-        return;
-    }
-    if (ReadoutContinues)
-        return;
-
-    if (KeepTxAfterPlay) {
-        ChannelSelector = SavedChannelSelector;
-        if (MenuPrioriteGauche->isChecked())
-            ChannelSelector = 2;
-        if (MenuprioriteDroit->isChecked())
-            ChannelSelector = 1;
-        ButtonTXONClick();
-        ChannelSelector = SavedChannelSelector;
-        const bool beaconFile = !FileToPlay.isEmpty()
-                                && (FileToPlay == EditBaliseFichier->text() || FileToPlay == EditBalise2Fichier->text()
-                                    || FileToPlay == EditBaliseBisFichier->text());
-        if (RepeaterOpen && (beaconFile || HourBeaconByDtmf))
-            RestartClosingDelay(!clock || MessageLoop[5]);
-    } else {
-        ButtonTXOFFClick();
-    }
-    if (SpeedButtonAuto->isChecked() || ResumeCaptureAfterPlay) {
-        ResumeCaptureAfterPlay = false;
-        MonitorOnly = false;
-        if (SpeedButtonAuto->isChecked())
-            ButtonStartRecordClick();
-        else
-            ReleaseAndListen();
-    } else {
-        ReleaseAndListen();
-        if (MessageTestPlay) {
-            MessageTestPlay = false;
-        } else if (ActiveLoopMessage >= 1 && ActiveLoopMessage <= 6 && MessageLoop[static_cast<std::size_t>(ActiveLoopMessage)]) {
-            TimerLoopMessage.stop();
-            TimerLoopMessage.setInterval(MessagePeriod[static_cast<std::size_t>(ActiveLoopMessage)] * 1000);
-            TimerLoopMessage.start();
-        }
-    }
-    HourBeaconByDtmf = false;
+    // The DTMF mark goes with an end that restores the station, not with a wait for a free
+    // channel or a read-out that goes on.
+    const bool restores = !WaitingFreeChannel && !(ReadoutContinues && ReadoutUnderWay());
+    EndOfPlaySteps({false, HourBeaconByDtmf, !clock || MessageLoop[5]});
+    if (restores)
+        HourBeaconByDtmf = false;
 }
 
 // ------------------------------------------------------------------ the speaking clock

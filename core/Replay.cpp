@@ -2,6 +2,8 @@
 // wave-file play alike.
 #include "ui/TForm1.h"
 
+#include "automation/MessageRules.h"
+
 #include <QCoreApplication>
 #include <QListWidget>
 #include <cmath>
@@ -224,7 +226,7 @@ void TForm1::MMWomDone(platform::WaveOutDevice* dev, platform::WaveBuffer* heade
     }
 }
 
-void TForm1::EndOfPlaySteps()
+void TForm1::EndOfPlaySteps(const EndOfPlayOptions& options)
 {
     if (WaitingFreeChannel) {
         ButtonTXOFFClick();
@@ -238,9 +240,8 @@ void TForm1::EndOfPlaySteps()
     if (!KeepTxAfterPlay) {
         ButtonTXOFFClick();
     } else {
-        // Keyed again on the channel the over or the caller saved, not on the mode's side.
-        ChannelSelector = SavedChannelSelector;
-        if (UnkeyAfterAckClose || UnkeyAfterAckTone) {
+        ChannelSelector = KeptTxSelector();
+        if (options.ackUnkeys && (UnkeyAfterAckClose || UnkeyAfterAckTone)) {
             UnkeyAfterAckClose = false;
             UnkeyAfterAckTone = false;
             ButtonTXOFFClick();
@@ -251,8 +252,8 @@ void TForm1::EndOfPlaySteps()
         const bool beaconFile = !FileToPlay.isEmpty()
                                 && (FileToPlay == EditBaliseFichier->text() || FileToPlay == EditBalise2Fichier->text()
                                     || FileToPlay == EditBaliseBisFichier->text());
-        if (RepeaterOpen && beaconFile)
-            RestartClosingDelay();
+        if (RepeaterOpen && (beaconFile || options.restartDelayAnyway))
+            RestartClosingDelay(options.pingAllowed);
     }
     if (SpeedButtonAuto->isChecked() || ResumeCaptureAfterPlay) {
         ResumeCaptureAfterPlay = false;
@@ -268,7 +269,7 @@ void TForm1::EndOfPlaySteps()
         MessageTestPlay = false;
     } else if (ActiveLoopMessage >= 1 && ActiveLoopMessage <= 6 && MessageLoop[static_cast<std::size_t>(ActiveLoopMessage)]) {
         TimerLoopMessage.stop();
-        TimerLoopMessage.setInterval(MessagePeriod[static_cast<std::size_t>(ActiveLoopMessage)] * 1000);
+        TimerLoopMessage.setInterval(messagerules::periodIntervalMs(MessagePeriod[static_cast<std::size_t>(ActiveLoopMessage)]));
         TimerLoopMessage.start();
     }
 }

@@ -475,6 +475,9 @@ public:
     // What ends an over at each site when nothing plays.
     void OverEndSiteRelease(OverEndSite site);
     void OverEndRelease();
+    // The transmitters a kept keying stays on: the saved channels, or in the mixed modes the
+    // repeater's side (2 on the left, 1 on the right).
+    std::uint8_t KeptTxSelector() const;
     // TimerRPT restarted, with the ping loop when it is on and allowed.
     void RestartClosingDelay(bool pingAllowed = true);
     bool OverEndedAfterWait = false;
@@ -526,6 +529,8 @@ public:
     // ---------------------------------------------------------------- keying and the serial port
     void ButtonTXONClick();
     void ButtonTXOFFClick();
+    // Keyings asked since start (muted ones not counted); a release compares it across its waits.
+    int TxKeyRequests = 0;
     void MenuComNoneClick();
     enum ComLine { LineDtr, LineRts };
     // Drives a line to its keyed (on) or released level, as its active-low box says.
@@ -752,7 +757,15 @@ public:
     void ReleaseAndListen();
     // What follows the end of a play (a file, or a replay after its end-of-over step): the wait
     // for a free channel, the release or the kept transmitter, and capture again.
-    void EndOfPlaySteps();
+    // How an end differs: outside announcements do not take the acknowledgement's unkeying, may
+    // restart the closing delay for a start by DTMF, and the clock arms the ping only with its loop.
+    struct EndOfPlayOptions {
+        bool ackUnkeys = true;
+        bool restartDelayAnyway = false;
+        bool pingAllowed = true;
+    };
+    void EndOfPlaySteps(const EndOfPlayOptions& options);
+    void EndOfPlaySteps() { EndOfPlaySteps(EndOfPlayOptions{}); }
     bool HeaderPlaying = false;
     int ReplayStops = 0;
     QProgressBar* GaugeLecture = nullptr;
@@ -1135,6 +1148,8 @@ public:
     // The header and every line of the writer's order, from the controls or from what was kept.
     QStringList BuildSettingsLines();
     void NoteUnapplied(const char* key, const QString& value);
+    // A later line of the key applied after all: the report no longer names it.
+    void ForgetUnapplied(const char* key);
     void SnapshotUnapplied();
 
     // ---------------------------------------------------------------- log
