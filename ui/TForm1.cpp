@@ -247,6 +247,7 @@ void TForm1::buildControls()
     buildToneControls();
     buildPlayerControls();
     buildOverControls();
+    buildDtmfCommandControls();
     placeConcernControls();
     ShowActivityState(1);
     resize(620, 500);
