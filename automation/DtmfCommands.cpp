@@ -97,9 +97,9 @@ void TForm1::AckDtmfCommand()
 {
     const bool playingBefore = FilePlaying;
     PlayAckDtmf();
-    // Marks left for an acknowledgement that never played would release the transmitter at the
-    // end of some later play.
-    if (playingBefore || !FilePlaying) {
+    // The marks serve the end of an acknowledgement that keeps the transmitter keyed; left for
+    // one that never played, or that releases anyway, they would release it at some later play.
+    if (playingBefore || !FilePlaying || !KeepTxAfterPlay) {
         UnkeyAfterAckClose = false;
         UnkeyAfterAckTone = false;
     }
