@@ -4,13 +4,10 @@
 
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTcpSocket>
-#include <QTest>
 #include <functional>
 
 #include "automation/DtmfActions.h"
-#include "automation/TFormTCPIP.h"
-#include "automation/TcpLineServer.h"
+#include "tests/automation/LineClient.h"
 #include "ui/ControlAccess.h"
 #include "ui/SequenceWindows.h"
 
@@ -387,31 +384,19 @@ namespace {
 // A radio-control client watches the keys while the station hears a code over the air.
 class DtmfOverTheAir : public DtmfStation {
 protected:
-    QTcpSocket client;
+    LineClient client;
 
     void SetUp() override
     {
         DtmfStation::SetUp();
-        TFormTCPIP& w = *form->FormTCPIP;
-        w.edtPort->setText(QStringLiteral("0"));
-        w.SetTicked(0, true);
-        w.lbIPsClick();
-        w.btnStartServer->click();
-        ASSERT_TRUE(w.ServerRunning);
-        client.connectToHost(QHostAddress::LocalHost, form->IdTCPServer->serverPort());
-        ASSERT_EQ(nextLine(), "Connected to UNIFREQ V2.5.4\r\n");
+        ASSERT_NO_FATAL_FAILURE(client.connect(*form));
     }
     void TearDown() override
     {
-        client.abort();
+        client.socket.abort();
         DtmfStation::TearDown();
     }
-    QByteArray nextLine()
-    {
-        if (!QTest::qWaitFor([&] { return client.canReadLine(); }, 5000))
-            return "(nothing)";
-        return client.readLine();
-    }
+    QByteArray nextLine() { return client.nextLine(); }
     // A key held for two blocks, then three quiet ones.
     void key(double rowHz, double columnHz)
     {
@@ -445,6 +430,6 @@ TEST_F(DtmfOverTheAir, ACodeHeardIsEchoedPerformedLoggedAndAcknowledged)
     blocks(8, 0);
     EXPECT_EQ(form->PanelDTMFCourant->text(), "4");
     QTest::qWait(50);
-    EXPECT_FALSE(client.canReadLine());
+    EXPECT_FALSE(client.socket.canReadLine());
     expectReleased();
 }
