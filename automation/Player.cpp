@@ -11,22 +11,6 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
-namespace {
-
-QString errorId(wavefile::Error e)
-{
-    switch (e) {
-    case wavefile::Error::NotPcm: return QStringLiteral("NotPcmFormat");
-    case wavefile::Error::NotMonoStereo: return QStringLiteral("NotMonoOrStereoFormat");
-    case wavefile::Error::PcmFormatError: return QStringLiteral("PcmFormatError");
-    case wavefile::Error::SoundDataError: return QStringLiteral("SoundDataError");
-    case wavefile::Error::NotEnoughMemory: return QStringLiteral("NotEnoughMemory");
-    default: return QStringLiteral("FileError");
-    }
-}
-
-} // namespace
-
 void TForm1::buildPlayerControls()
 {
     // The hidden button other units click to play FileToPlay.
@@ -66,7 +50,7 @@ bool TForm1::LoadWaveFile(const QString& file)
         if (r.error == wavefile::Error::CannotOpen)
             PanelLastError->setText(QStringLiteral("Err %1 : ").arg(r.systemError) + Text("FileError"));
         else
-            PanelLastError->setText(QStringLiteral("Err : ") + Text(errorId(r.error).toLatin1().constData()));
+            PanelLastError->setText(QStringLiteral("Err : ") + Text(playrules::errorTextId(r.error)));
         // The data went at the resize: nothing is loaded any more.
         if (WaveFileData.empty()) {
             LoadedWavePath.clear();

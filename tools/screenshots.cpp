@@ -39,13 +39,17 @@ int main(int argc, char* argv[])
         save(&form, dir, QStringLiteral("main_") + t);
         const std::pair<QWidget*, const char*> panels[] = {
             {form.PanelBalise, "beacon"},  {form.PanelBalise2, "beacon2"}, {form.PanelOuverture, "hello"},
-            {form.PanelTransmettre, "k"},  {form.PanelStandby, "timerout"}, {form.PanelMessageX, "messages"},
+            {form.PanelFermeture, "goodbye"}, {form.PanelTransmettre, "k"},  {form.PanelStandby, "timerout"}, {form.PanelMessageX, "messages"},
             {form.PanelIdent, "ident"},    {form.PanelMute, "mute"},       {form.PanelDTMF, "dtmf"},
             {form.PanelCarteSon, "sound"}, {form.PanelTone, "tone"},     {form.PanelCom, "com"},
             {form.PanelPorts, "ptt"},      {form.PanelLPT, "lpt"},         {form.PanelSaveRecord, "save"},
         };
         for (const auto& [panel, name] : panels) {
-            form.ShowConfigPanel(panel);
+            // The messages panel as its menu item opens it, on the ping with its role box.
+            if (panel == form.PanelMessageX)
+                form.OpenMessagePanel(5);
+            else
+                form.ShowConfigPanel(panel);
             save(&form, dir, QStringLiteral("panel_") + QString::fromLatin1(name) + QStringLiteral("_") + t);
         }
         form.ShowConfigPanel(nullptr);

@@ -229,14 +229,14 @@ void TForm1::save_configuration()
     const QString temp = ProgramFile(settings::kSettingsTemp);
     const QString file = ProgramFile(settings::kSettingsFile);
     MemoFile = BuildSettingsLines();
-    const auto result = WriteTextLinesThrough(temp, file, MemoFile);
+    // Read-only once in place.
+    const auto result = WriteTextLinesThrough(temp, file, MemoFile, 0444);
     if (result != WriteResult::Ok) {
         // The old settings file stays as it was; a temporary file left behind holds the new ones.
         PanelLastError->setText(QStringLiteral(" Can't create Unifreq.ini file "));
         platform::dialogs().beep();
         return;
     }
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     SettingsFileExisted = true;
 }
 

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "automation/TFormTCPIP.h"
+#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Timer.h"
 #include "ui/ControlAccess.h"
@@ -104,13 +105,11 @@ void TForm1::Unit1Initialization()
     QDir::setCurrent(ProgramFolder());
     const QString file = ProgramFile(settings::kSettingsFile);
     const QString temp = ProgramFile(settings::kSettingsTemp);
-    // A save that was written whole but not renamed is the newest settings.
-    if (QFile t(temp); t.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = t.readAll();
-        t.close();
-        if (settings::looksComplete(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
-            ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(file).constData());
-    }
+    // A save that was written whole but not renamed is the newest settings. Its bytes go into
+    // a file made anew, so that a link left at the temporary name never becomes the settings.
+    if (QByteArray bytes; platform::readRegularFile(temp, bytes)
+                          && settings::looksComplete(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+        platform::replaceFileThrough(temp, file, bytes, 0444);
     g_settingsFileExisted = QFile::exists(file);
     g_logFileExisted = QFile::exists(ProgramFile(settings::kLogFile));
 }

@@ -247,6 +247,7 @@ void TForm1::buildControls()
     buildToneControls();
     buildPlayerControls();
     buildOverControls();
+    buildAnnouncementHandlers();
     buildDtmfCommandControls();
     placeConcernControls();
     ShowActivityState(1);

@@ -23,6 +23,8 @@
 #include <QString>
 #include <QToolButton>
 #include <array>
+#include <functional>
+#include <initializer_list>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -817,15 +819,105 @@ private:
     int LongestDtmfRowCode() const;
 public:
 
+    // ---------------------------------------------------------------- announcement panels (the pattern)
+    // Every announcement panel works alike; a panel's own handlers call these.
+    // A wave file of a panel: its edit and the play-now button whose hint names it.
+    struct AnnouncementFile {
+        QLineEdit* edit;
+        QPushButton* hintButton;
+    };
+    // The menu item: shows `panel` and hides the other panels of the area, except `keep`.
+    void ShowAnnouncementPanel(QWidget* panel, std::initializer_list<QWidget*> keep = {});
+    // Browse: the picked path goes to FileToPlay; when the player would take it, the edit and the
+    // hint := the path, else a box and PanelLastError tell why (`failText` when it cannot be
+    // opened) and both are emptied. False when nothing was picked or the file was refused.
+    bool BrowseAnnouncementFile(const AnnouncementFile& f, const char* failText = "InputOutputError");
+    // Test: plays `file` while capture merely listens, else the refusal. True when it plays.
+    bool TestAnnouncementFile(const QString& file);
+    // OK: tests the files in order; the first refused one is emptied with its hint, the panel stays
+    // open and false is returned; else the panel is hidden.
+    bool AcceptAnnouncementFiles(QWidget* panel, std::initializer_list<AnnouncementFile> files);
+    // The option's status label follows its box.
+    static void ShowAnnouncementState(QCheckBox* box, QLabel* label, const char* on, const char* off);
+    // A play-now button: plays the edit's file while capture merely listens. The courtesy button
+    // leaves the loop timer running and writes "LOOP=NO".
+    void PlayNowAnnouncement(QLineEdit* edit, bool courtesy = false);
+    // The right button released over a play-now button opens its panel.
+    void OpenPanelOnRightRelease(QWidget* button, std::function<void()> open);
+    // Why the player would refuse `path` ("Err n : " or "Err : " and the text), or empty;
+    // `cannotOpen` is the text of a file that cannot be opened.
+    QString WaveFileRefusal(const QString& path, const char* cannotOpen) const;
+    // Browse and test buttons of one file.
+    void ConnectAnnouncementFile(QPushButton* browse, QPushButton* test, AnnouncementFile f);
+    // A loop message runs: its own state, never a label's caption.
+    bool LoopMessageRuns() const;
+    void buildAnnouncementHandlers();
+
     // ---------------------------------------------------------------- station messages
     // The opening and closing files for the current hour.
     void HELLOaJouer(QString& path);
     void GOODBYEaJouer(QString& path);
+    void MenuOuvertureClick();
+    void MenuFermetureClick();
+    void MenuTransmissionClick();
+    void MenuSTANDBYClick();
+    void BitBtnOKOuvertureClick();
+    void BitBtnOKFermetureClick();
+    void BitBtnOKtransmettreClick();
+    void BitBtnOKStandbyClick();
+    void CheckBoxOuvertureClick();
+    void CheckBoxFermetureClick();
+    void CheckBoxTransmettreClick();
+    void CheckBoxStandbyClick();
+    void ButtonKClick();
+    void ButtonHClick();
+    void ButtonH2Click();
+    void ButtonGClick();
+    void ButtonG2Click();
+    void ButtonSClick();
+    void ButtonMClick();
+    void ButtonUMClick();
 
     // ---------------------------------------------------------------- messages 1 to 6
+    // Opens the messages panel on message n (the menu items and the right button on 1 to 6).
+    void OpenMessagePanel(int n);
+    void MenuMSG1Click() { OpenMessagePanel(1); }
+    void MenuMSG2Click() { OpenMessagePanel(2); }
+    void MenuMSG3Click() { OpenMessagePanel(3); }
+    void MenuMSG4Click() { OpenMessagePanel(4); }
+    void MenuMSG5Click() { OpenMessagePanel(5); }
+    void MenuMSG6Click() { OpenMessagePanel(6); }
+    void ButtonMSG1Click() { PlayMessage(1); }
+    void ButtonMSG2Click() { PlayMessage(2); }
     void ButtonMSG3Click();
+    void ButtonMSG4Click() { PlayMessage(4); }
+    void ButtonMSG5Click() { PlayMessage(5); }
+    void ButtonMSG6Click() { PlayMessage(6); }
+    void EditFichierMessageXChange();
+    void ButtonParcourirMessageXClick();
+    void BitBtnTestMessageXClick();
+    void BitBtnOKMessageXClick();
+    void CheckBoxLoopMessageClick();
+    void EditLoopMessageChange();
+    void TimerLoopMessageTimer();
+    // The play-now button of message n (ButtonMSG1..6).
+    QPushButton* MessageButton(int n) const;
+    // The loop box is being set to the message's state: its click handler does nothing once.
+    bool LoopBoxSetFromMessage = false;
 
     // ---------------------------------------------------------------- identification and ping
+    void MenuIdentClick();
+    void ButtonParcourirIdentClick();
+    void BitBtnTestIdentClick();
+    void BitBtnOKIdentClick();
+    void ButtonIdentClick();
+    void CheckBoxIdentClick();
+    void SpinEditPeriodIdentChange();
+    void TimerIdentTimer();
+    void CheckBoxPingClick();
+    // The mute panel (its options are the mute input's).
+    void MenuRelaisMuetClick();
+    void BitBtnOKMuteClick();
 
     // ---------------------------------------------------------------- read-out
     void ButtonPlaySignalClick();
