@@ -184,6 +184,8 @@ TEST_F(DtmfStation, ValuesAfterTheCode)
          [&] { return form->UpDownDelaiRecord->position() == 100 && form->TimerSquelch.interval() == 100; }},
         {"a silence delay's half goes to even", "25 : action 25= Silence dalay 0..5s (CODE*delay* manual)", "*250*",
          [&] { return form->UpDownDelaiRecord->position() == 200; }},
+        {"the ping period, whatever message the panel shows", "81 : action 81= Period of the PING message 3..99 s (CODE*per*)",
+         "*20*", [&] { return form->MessageIndexEdited == 5 && form->MessagePeriod[5] == 20; }},
         {"a code holding a star takes its value", "*5 : action 33= Delay to close 5..100s (CODE*del*)", "*42*",
          [&] { return form->UpDownDelaiFermeture->position() == 42; }},
     };
