@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "automation/PlayRules.h"
 #include "automation/WaveFile.h"
@@ -100,6 +101,19 @@ void TForm1::AbandonPlayStart(bool keyed)
     if (!FilePlaying)
         AudioMode = AudioIdle;  // the opened message may have marked the card playing
     ResumeCaptureAfterFailedPlay();
+}
+
+bool TForm1::PlayOrRelease(const std::function<void()>& release, void (TForm1::*start)())
+{
+    (this->*start)();
+    // Kept out by another play or an hour announcement: the transmitter is theirs to release.
+    if (FilePlaying || KeyingForPlay || HourAnnouncementAwaited)
+        return true;
+    if (release)
+        release();
+    else
+        EndOfPlaySteps();
+    return false;
 }
 
 void TForm1::ButtonPlayWaveClick()
@@ -317,7 +331,7 @@ void TForm1::PlayFollowingTransmitter()
         if (!ImageTXOnRight->isHidden())
             ChannelSelector = SavedChannelSelector = 1;
     }
-    ButtonPlayWaveClick();
+    PlayOrRelease();
     StopForAnnouncement = false;
 }
 
@@ -329,7 +343,7 @@ void TForm1::PlayFileNow()
     if (!ImageTXOff->isHidden())
         KeepTxAfterPlay = false;
     ChannelSelector = 3;
-    ButtonPlayWaveClick();
+    PlayOrRelease();
     StopForAnnouncement = false;
 }
 
@@ -365,7 +379,7 @@ void TForm1::PlayReplyMessage(int n, bool& mark)
         FileToPlay = file;
     }
     ChannelSelector = SavedChannelSelector;
-    ButtonPlayWaveClick();
+    PlayOrRelease();
     mark = false;
 }
 

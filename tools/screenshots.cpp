@@ -52,6 +52,16 @@ int main(int argc, char* argv[])
                 form.ShowConfigPanel(panel);
             save(&form, dir, QStringLiteral("panel_") + QString::fromLatin1(name) + QStringLiteral("_") + t);
         }
+        // The code list with rows and the program panel the editor opens beneath it.
+        form.MenuDTMFClick();
+        if (form.ListBoxCodesDTMF->count() == 1)
+            for (const char* row : {"12 : action 05= Duplex Repeater mode (Manual)", "7# : action 60= Run an external task [/usr/local/bin/app]"})
+                form.ListBoxCodesDTMF->addItem(QString::fromLatin1(row));
+        form.EditCodeDTMF->setText(QStringLiteral("9"));
+        form.ComboBoxActionsDTMF->setCurrentIndex(60);
+        form.BitBtnOKCodeDTMF->click();
+        QApplication::processEvents();
+        save(&form, dir, QStringLiteral("panel_dtmf_program_") + t);
         form.ShowConfigPanel(nullptr);
         for (QAction* top : {form.MenuFichier, form.Menumode, form.MenuConfiguration, form.MenuCom}) {
             QMenu* m = top->menu();

@@ -247,6 +247,7 @@ void TForm1::buildControls()
     buildToneControls();
     buildPlayerControls();
     buildOverControls();
+    buildCodeListControls();
     buildAnnouncementHandlers();
     buildDtmfCommandControls();
     placeConcernControls();

@@ -26,6 +26,7 @@
 #include <functional>
 #include <initializer_list>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -162,7 +163,6 @@ public:
     int SequenceStartBySchedule = 0;
     int SequenceStartByCommand = 0;
     QString EditedDtmfCode;
-    int DtmfRowToReplace = -1;
     std::array<QDateTime, 10> PlanLastRun;     // [1..9]
     bool SkipPriorityKeyOnce = false;
     bool ToneChangeByDtmf = false;
@@ -472,8 +472,11 @@ public:
     void MenuTroncatureClick(int n);
     void MenuFullRecordClick();
     enum class OverEndSite { AfterStop, OverEnd, AfterReplay };
-    // Beacon, courtesy message or release at the end of an over; true when something plays.
+    // Beacon, courtesy message, or else the site's release, at the end of an over; true when
+    // something plays (its own end then runs the rest).
     bool EndOfOverStep(OverEndSite site);
+    // What ends an over at each site when nothing plays.
+    void OverEndSiteRelease(OverEndSite site);
     void OverEndRelease();
     // TimerRPT restarted, with the ping loop when it is on.
     void RestartClosingDelay();
@@ -750,6 +753,9 @@ public:
     bool KeyingPathNotKeyed() const;
     void ReplayStartFailed();
     void ReleaseAndListen();
+    // What follows the end of a play (a file, or a replay after its end-of-over step): the wait
+    // for a free channel, the release or the kept transmitter, and capture again.
+    void EndOfPlaySteps();
     bool HeaderPlaying = false;
     int ReplayStops = 0;
     QProgressBar* GaugeLecture = nullptr;
@@ -790,6 +796,13 @@ public:
     bool AnyKeyingPathReleased() const;
     void AbandonPlayStart(bool keyed);
     void ResumeCaptureAfterFailedPlay();
+    // The one road of a play whose caller may have keyed the transmitter for it: runs `start`
+    // (a click of ButtonPlayWave for FileToPlay). When no play starts (refused, no file, a file
+    // missing, refused or too large, no sound output), `release` runs in its place; without
+    // one, the end-of-play steps do, as if the play had ended at once: the transmitter released
+    // (or kept where KeepTxAfterPlay says so) and capture restarted. False when it released;
+    // true when a play holds the card (this one, or one that kept it out).
+    bool PlayOrRelease(const std::function<void()>& release = {}, void (TForm1::*start)() = &TForm1::ButtonPlayWaveClick);
     // Copies up to one play block of the loaded wave data from PlayPosition; the byte count.
 
     // ---------------------------------------------------------------- DTMF commands
@@ -818,6 +831,29 @@ private:
     void AckDtmfCommand();
     int LongestDtmfRowCode() const;
 public:
+
+    // ---------------------------------------------------------------- DTMF code list editor
+    void buildCodeListControls();
+    void MenuDTMFClick();
+    void BitBtnCloseDTMFClick();
+    void BitBtnOKCodeDTMFClick();
+    void SpeedButtonPrintDTMFClick();
+    void MenuEnregistrerDTMFClick();
+    // The OK buttons of the program panels: the edited code's row with the program's path.
+    void ButtonOKAppliClick();
+    void ButtonOKAppliCloseClick();
+    // The list's rows, the header first.
+    QStringList DtmfCodeRows() const;
+    // Adds a row; from the first one the editor adds, the list is kept sorted.
+    void AddDtmfCodeRow(const QString& row);
+    // Sorts the list once the editor has added a row (the settings reader calls it too).
+    void KeepDtmfCodesSorted();
+    // Set by the first row the editor adds, for the rest of the run.
+    bool DtmfCodesSorted = false;
+    // The code whose row a program panel replaces on OK; empty for a new row. Held by code, not
+    // by row number, so a list that changed meanwhile loses no other row.
+    QString DtmfCodeToReplace;
+    class QTextEdit* RichEditPrint = nullptr;  // hidden
 
     // ---------------------------------------------------------------- announcement panels (the pattern)
     // Every announcement panel works alike; a panel's own handlers call these.
