@@ -249,6 +249,8 @@ void TForm1::buildControls()
     buildOverControls();
     buildCodeListControls();
     buildAnnouncementHandlers();
+    buildReadoutControls();
+    buildVersionCheckControls();
     buildDtmfCommandControls();
     placeConcernControls();
     ShowActivityState(1);
