@@ -251,6 +251,7 @@ void TForm1::buildControls()
     buildAnnouncementHandlers();
     buildReadoutControls();
     buildVersionCheckControls();
+    buildDtmfCommandControls();
     buildHourControls();
     placeConcernControls();
     ShowActivityState(1);
