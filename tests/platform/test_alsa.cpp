@@ -106,13 +106,31 @@ TEST(Alsa, FilePluginCaptureArrivesInRealTimeAndIntact)
     EXPECT_GE(ms, 900);
 }
 
-TEST(Alsa, DefaultDeviceCapturesAndBadIndexIsRefused)
+TEST(Alsa, AMissingDefaultIsReportedAndTheNullDeviceIsOffered)
 {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QFile rc(home.filePath(".asoundrc"));
+    ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
+    rc.write("pcm.!default { type hw card 7 }\n");  // no machine here has eight cards
+    rc.close();
+    qputenv("HOME", home.path().toUtf8());
+
     auto audio = makeAlsaWaveAudio();
     Collect c;
     std::unique_ptr<WaveInDevice> dev;
+    EXPECT_EQ(audio->openInput(-1, WaveFormat{}, &c, dev), AudioBadDevice) << "no silent stand-in";
+    EXPECT_FALSE(dev);
     EXPECT_EQ(audio->openInput(audio->inputCount() + 5, WaveFormat{}, &c, dev), AudioBadDevice);
     EXPECT_FALSE(dev);
-    captureFive(*audio, -1, c);
+
+    int null = -1;
+    for (int i = 0; i < audio->inputCount(); ++i) {
+        std::string name;
+        if (audio->inputName(i, name) == AudioOk && name == "null")
+            null = i;
+    }
+    ASSERT_GE(null, 0) << "whoever has no card can choose the null device";
+    captureFive(*audio, null, c);
     EXPECT_GE(c.blocks.size(), 5u);
 }
