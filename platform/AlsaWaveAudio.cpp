@@ -324,7 +324,7 @@ private:
     bool stalled(bool moved, bool pending)
     {
         const std::int64_t now = pcm_->clockMs();
-        if (moved || !pending || !setup_.selfPaced) {
+        if (moved || !pending || !setup_.selfPaced || lastMoveMs_ < 0) {
             lastMoveMs_ = now;
             return false;
         }
@@ -663,7 +663,7 @@ private:
     bool failed_ = false, running_ = false, paceIdle_ = true;
     std::uint64_t written_ = 0, lastHeard_ = 0, readSoFar_ = 0, paceBase_ = 0;
     Steady::time_point paceStart_ = Steady::now();
-    std::int64_t lastMoveMs_ = 0;
+    std::int64_t lastMoveMs_ = -1;
 };
 
 class AlsaIn final : public WaveInDevice {
