@@ -88,8 +88,10 @@ public:
     void run(const std::shared_ptr<Stream>& self)
     {
         PcmService service = [self] { return self->service(); };
-        if (pcm_->drive(service))
+        if (pcm_->drive(service)) {
+            driven_ = true;
             return;
+        }
         thread_ = std::thread([self] {
             for (;;) {
                 const PcmWait w = self->service();
@@ -167,6 +169,9 @@ public:
     void dropOutput()
     {
         std::unique_lock lk(m_);
+        // Every buffer is back, heard: the device's last samples are left to sound.
+        if (queue_.empty())
+            return;
         // The queue goes first, so that nothing the service took from it before can still be
         // written after the drop.
         ++generation_;
@@ -273,8 +278,22 @@ private:
     }
     PcmWait finish()
     {
-        if (!failed_)
+        if (!failed_) {
+            bool tail;
+            {
+                std::lock_guard lk(m_);
+                tail = tail_ && queue_.empty() && !setup_.input && setup_.selfPaced && !driven_;
+            }
+            // What the device reported heard may still be sounding (a sound server's latency is
+            // an estimate): it plays out, within a bound, before the device closes.
+            for (int i = 0; tail && i < 50; ++i) {
+                const long d = pcm_->delay();
+                if (d <= 0 || pcm_->state() != PcmState::Running)
+                    break;
+                pcm_->wait(10, false);
+            }
             pcm_->drop();
+        }
         pcm_->close();
         std::lock_guard lk(m_);
         finished_ = true;
@@ -370,6 +389,7 @@ private:
         if (rq.quit)
             return finish();
         if (rq.drop && !failed_) {
+            tail_ = false;
             pcm_->drop();
             if (pcm_->prepare() < 0)
                 fail(-EIO);
@@ -422,6 +442,7 @@ private:
         if (frames > 0) {
             const long put = pcm_->writei(scratch_.data(), frames);
             if (put >= 0) {
+                tail_ = tail_ || put > 0;
                 written_ += static_cast<std::uint64_t>(put);
                 moved = put > 0;
                 advanceWritten(gen, static_cast<std::uint64_t>(put));
@@ -660,7 +681,7 @@ private:
 
     // The service's own.
     std::vector<std::uint8_t> scratch_;
-    bool failed_ = false, running_ = false, paceIdle_ = true;
+    bool failed_ = false, running_ = false, paceIdle_ = true, tail_ = false, driven_ = false;
     std::uint64_t written_ = 0, lastHeard_ = 0, readSoFar_ = 0, paceBase_ = 0;
     Steady::time_point paceStart_ = Steady::now();
     std::int64_t lastMoveMs_ = -1;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -96,7 +97,11 @@ public:
         rec_.setStandardOutputFile(dir_.filePath(QStringLiteral("rec.raw")));
         rec_.start();
         rec_.waitForStarted(5000);
-        QThread::msleep(300);  // the stream is up before anything plays
+        // The monitor's silence flows once the recording stream is up.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000 && QFileInfo(dir_.filePath(QStringLiteral("rec.raw"))).size() < 44100)
+            QThread::msleep(20);
     }
     // The left channel of what the sink played since startRecording().
     std::vector<std::int16_t> stopRecording()
