@@ -1,8 +1,9 @@
 // Measures the sound layer as users hear it: through a private PulseAudio server (recorded from
-// its null sink's monitor) Sinefont's continuous tone for a minute (holes per minute, how long the
-// stop takes), its 300 ms tone (length error) and Keyburst's key release (sound after the key);
-// and the share of one core that 20 s of listening costs Unifreq on ALSA's file device.
-// Arguments choose the parts: pulse, file (all when none is given).
+// its null sink's monitor) and on the simulated card that paces itself (its service woken up to
+// 20 ms late), Sinefont's continuous tone for a minute (holes and underruns per minute, how long
+// the stop takes), its 300 ms tone (length error) and Keyburst's key release (sound after the
+// key); and the share of one core that 20 s of listening costs Unifreq on ALSA's file device.
+// Arguments choose the parts: pulse, sim, file (all when none is given).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include "companions/sinefont/MainForm.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/SimulatedCard.h"
 #include "tests/platform/PrivatePulse.h"
 #include "ui/TForm1.h"
 
@@ -48,6 +50,7 @@ void pulsePart(pulsetest::PrivatePulse& pulse, const QString& folder)
         pulse.startRecording();
         form.ButtonToneClick();
         waitMs(60000);
+        const int xruns = form.WaveOut ? form.WaveOut->xruns() : -1;
         QElapsedTimer t;
         t.start();
         form.btnStartClick();
@@ -59,8 +62,10 @@ void pulsePart(pulsetest::PrivatePulse& pulse, const QString& folder)
             holes += s.holes;
             longest = std::max(longest, s.lengthMs);
         }
-        std::printf("pulse: Sinefont continuous tone, 60 s: %d holes (%zu stretches, longest %.0f ms); stop took %.1f ms\n",
-                    holes, rec.size(), longest, stopMs);
+        std::printf("pulse: Sinefont continuous tone, 60 s: %d holes, %d underruns counted by the layer (%zu stretches,"
+                    " longest %.0f ms); stop took %.1f ms\n",
+                    holes, xruns, rec.size(), longest, stopMs);
+        std::fflush(stdout);
 
         form.SpinEditDuree->setValue(300);
         pulse.startRecording();
@@ -102,6 +107,61 @@ void pulsePart(pulsetest::PrivatePulse& pulse, const QString& folder)
         std::printf("pulse: Keyburst key held 200 ms x3: %zu sounds, longest %.0f ms, %d holes; release took at most %.1f ms\n",
                     keys.size(), longest, keyHoles, stopWorst);
     }
+}
+
+// Sound stretches the simulated card made heard, in card ms.
+std::vector<pulsetest::Stretch> heardOn(const platform::SimulatedCard& card)
+{
+    std::vector<pulsetest::Stretch> all;
+    for (const auto& seg : card.heard())
+        for (auto st : pulsetest::stretches(seg.left)) {
+            st.startMs += seg.startMs;
+            all.push_back(st);
+        }
+    return all;
+}
+
+void simPart(const QString& folder)
+{
+    platform::ScopedVirtualClock clock;
+    platform::ScopedSimulatedCard card;
+    platform::ScopedStubDialogs dialogs;
+    card->jitterMs = 20;
+    card->keepHeard = true;
+    sinefont::TForm1 form(folder);
+    form.edtF1->setText(QStringLiteral("1000"));
+    form.SpinEditDuree->setValue(0);
+    form.ButtonToneClick();
+    clock->advance(60000);
+    const double stopAt = static_cast<double>(card->nowMs());
+    QElapsedTimer t;
+    t.start();
+    form.btnStartClick();
+    const double stopMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    clock->advance(1000);
+    const auto tone = heardOn(*card);
+    int holes = 0;
+    for (const auto& st : tone)
+        holes += st.holes;
+    const double after = tone.empty() ? 0 : tone.back().startMs + tone.back().lengthMs - stopAt;
+    std::printf("sim: Sinefont continuous tone, 60 s: %d underruns, %d holes; stop took %.2f ms, sound after it %.1f ms\n",
+                card->underruns(), holes, stopMs, std::max(0.0, after));
+
+    const std::size_t first = tone.size();
+    form.SpinEditDuree->setValue(300);
+    for (int i = 0; i < 5; ++i) {
+        form.ButtonToneClick();
+        clock->advance(900);
+    }
+    const auto all = heardOn(*card);
+    double worst = 0, sum = 0;
+    int n = 0;
+    for (std::size_t i = first; i < all.size(); ++i, ++n) {
+        worst = std::max(worst, std::abs(all[i].lengthMs - 300));
+        sum += all[i].lengthMs - 300;
+    }
+    std::printf("sim: Sinefont 300 ms tone x5: %d tones, mean length error %+.1f ms, worst %.1f ms\n", n,
+                n ? sum / n : 0.0, worst);
 }
 
 void filePart(int index)
@@ -147,9 +207,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    bool pulse = argc < 2, file = argc < 2;
+    bool pulse = argc < 2, sim = argc < 2, file = argc < 2;
     for (int i = 1; i < argc; ++i) {
         pulse |= std::strcmp(argv[i], "pulse") == 0;
+        sim |= std::strcmp(argv[i], "sim") == 0;
         file |= std::strcmp(argv[i], "file") == 0;
     }
     // Silence for the file device to hear, long enough for the whole measure.
@@ -166,6 +227,8 @@ int main(int argc, char** argv)
     pulsetest::PrivatePulse server(rxDevice);
     if (pulse)
         pulsePart(server, data.path());
+    if (sim)
+        simPart(data.path());
     if (file)
         filePart(listedInput("benchrx"));
     return 0;
