@@ -1,6 +1,6 @@
 #include "automation/LineProtocol.h"
 
-#include <array>
+#include "platform/Cp1252.h"
 
 namespace lineproto {
 
@@ -14,12 +14,6 @@ std::size_t firstPos(std::string_view s, char c)
 }
 
 bool contains(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
-
-// 0x80..0x9F of code page 1252; 0 where the page leaves a byte undefined.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 } // namespace
 
@@ -95,12 +89,8 @@ QString FromWire(std::string_view bytes)
 {
     QString s;
     s.reserve(static_cast<qsizetype>(bytes.size()));
-    for (unsigned char b : bytes) {
-        char16_t c = b;
-        if (b >= 0x80 && b <= 0x9F && kHigh[b - 0x80])
-            c = kHigh[b - 0x80];
-        s.append(QChar(c));
-    }
+    for (unsigned char b : bytes)
+        s.append(QChar(platform::cp1252ToUnicode(b)));
     return s;
 }
 
@@ -109,19 +99,8 @@ QByteArray ToWire(const QString& text)
     QByteArray out;
     out.reserve(text.size());
     for (QChar qc : text) {
-        const char16_t c = qc.unicode();
-        char b = '?';
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            b = static_cast<char>(c);
-        } else if (c >= 0x80 && c <= 0x9F) {
-            if (!kHigh[c - 0x80])  // undefined in 1252: passes through as in the original
-                b = static_cast<char>(c);
-        } else {
-            for (std::size_t i = 0; i < kHigh.size(); ++i)
-                if (kHigh[i] == c)
-                    b = static_cast<char>(0x80 + i);
-        }
-        out.append(b);
+        const int b = platform::unicodeToCp1252(qc.unicode());
+        out.append(b < 0 ? '?' : static_cast<char>(b));
     }
     return out;
 }

@@ -20,4 +20,16 @@ QString activityTag(int activeLoopMessage, const QString& file, const std::array
     return tag;
 }
 
+const char* errorTextId(wavefile::Error e)
+{
+    switch (e) {
+    case wavefile::Error::NotPcm: return "NotPcmFormat";
+    case wavefile::Error::NotMonoStereo: return "NotMonoOrStereoFormat";
+    case wavefile::Error::PcmFormatError: return "PcmFormatError";
+    case wavefile::Error::SoundDataError: return "SoundDataError";
+    case wavefile::Error::NotEnoughMemory: return "NotEnoughMemory";
+    default: return "FileError";
+    }
+}
+
 } // namespace playrules

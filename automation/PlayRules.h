@@ -4,6 +4,8 @@
 #include <QString>
 #include <array>
 
+#include "automation/WaveFile.h"
+
 namespace playrules {
 
 // The keying paths as the player finds them.
@@ -36,5 +38,9 @@ const std::array<const char*, kTaggedButtons>& tagTexts();
 // " MSG" + n while a numbered message is active; else the tag of every button whose hint is the
 // file, in table order.
 QString activityTag(int activeLoopMessage, const QString& file, const std::array<QString, kTaggedButtons>& hints);
+
+// The language text id of a file the player refuses (after "Err : ", or "Err n : " when the file
+// cannot be opened).
+const char* errorTextId(wavefile::Error e);
 
 } // namespace playrules

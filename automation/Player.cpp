@@ -5,27 +5,12 @@
 #include <QListWidget>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "automation/PlayRules.h"
 #include "automation/WaveFile.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-
-namespace {
-
-QString errorId(wavefile::Error e)
-{
-    switch (e) {
-    case wavefile::Error::NotPcm: return QStringLiteral("NotPcmFormat");
-    case wavefile::Error::NotMonoStereo: return QStringLiteral("NotMonoOrStereoFormat");
-    case wavefile::Error::PcmFormatError: return QStringLiteral("PcmFormatError");
-    case wavefile::Error::SoundDataError: return QStringLiteral("SoundDataError");
-    case wavefile::Error::NotEnoughMemory: return QStringLiteral("NotEnoughMemory");
-    default: return QStringLiteral("FileError");
-    }
-}
-
-} // namespace
 
 void TForm1::buildPlayerControls()
 {
@@ -66,7 +51,7 @@ bool TForm1::LoadWaveFile(const QString& file)
         if (r.error == wavefile::Error::CannotOpen)
             PanelLastError->setText(QStringLiteral("Err %1 : ").arg(r.systemError) + Text("FileError"));
         else
-            PanelLastError->setText(QStringLiteral("Err : ") + Text(errorId(r.error).toLatin1().constData()));
+            PanelLastError->setText(QStringLiteral("Err : ") + Text(playrules::errorTextId(r.error)));
         // The data went at the resize: nothing is loaded any more.
         if (WaveFileData.empty()) {
             LoadedWavePath.clear();
@@ -116,6 +101,19 @@ void TForm1::AbandonPlayStart(bool keyed)
     if (!FilePlaying)
         AudioMode = AudioIdle;  // the opened message may have marked the card playing
     ResumeCaptureAfterFailedPlay();
+}
+
+bool TForm1::PlayOrRelease(const std::function<void()>& release, void (TForm1::*start)())
+{
+    (this->*start)();
+    // Kept out by another play or an hour announcement: the transmitter is theirs to release.
+    if (FilePlaying || KeyingForPlay || HourAnnouncementAwaited)
+        return true;
+    if (release)
+        release();
+    else
+        EndOfPlaySteps();
+    return false;
 }
 
 void TForm1::ButtonPlayWaveClick()
@@ -333,7 +331,7 @@ void TForm1::PlayFollowingTransmitter()
         if (!ImageTXOnRight->isHidden())
             ChannelSelector = SavedChannelSelector = 1;
     }
-    ButtonPlayWaveClick();
+    PlayOrRelease();
     StopForAnnouncement = false;
 }
 
@@ -345,7 +343,7 @@ void TForm1::PlayFileNow()
     if (!ImageTXOff->isHidden())
         KeepTxAfterPlay = false;
     ChannelSelector = 3;
-    ButtonPlayWaveClick();
+    PlayOrRelease();
     StopForAnnouncement = false;
 }
 
@@ -381,7 +379,7 @@ void TForm1::PlayReplyMessage(int n, bool& mark)
         FileToPlay = file;
     }
     ChannelSelector = SavedChannelSelector;
-    ButtonPlayWaveClick();
+    PlayOrRelease();
     mark = false;
 }
 

@@ -127,8 +127,7 @@ void TForm1::TimerRecordTimer()
         ImageRecordOn->hide();
         if (CheckBoxTone->isChecked() || RepeatMode)
             RestartClosingDelay();
-        if (!EndOfOverStep(OverEndSite::OverEnd))
-            OverEndRelease();
+        EndOfOverStep(OverEndSite::OverEnd);
         return;
     }
 
@@ -146,7 +145,7 @@ void TForm1::TimerRecordTimer()
         ButtonStopRecordClick();
         if (CheckBoxStandby->isChecked() && !EditStandbyFichier->text().isEmpty() && !Muted) {
             FileToPlay = EditStandbyFichier->text();
-            ButtonPlayWaveClick();
+            PlayOrRelease();
         } else {
             ButtonStartRecordClick();
             if (!TimerWaitOut.running())
@@ -270,20 +269,27 @@ bool TForm1::EndOfOverStep(OverEndSite site)
                 ButtonTXONClick();
                 ChannelSelector = SavedChannelSelector;
             }
-            if (CheckBoxSignal->isChecked() && !SmeterValue.isEmpty())
-                ButtonPlaySignalClick();
-            else
-                ButtonPlayWaveClick();
             // A message the player refused or could not use has no end of its own to release
-            // the transmitter: the site's release below does it.
-            if (FilePlaying)
-                return true;
+            // the transmitter: the site's release does it.
+            const bool smeter = CheckBoxSignal->isChecked() && !SmeterValue.isEmpty();
+            return PlayOrRelease([this, site] { OverEndSiteRelease(site); },
+                                 smeter ? &TForm1::ButtonPlaySignalClick : &TForm1::ButtonPlayWaveClick);
         }
     }
-
-    if (site == OverEndSite::AfterStop && !FilePlaying)
-        ButtonTXOFFClick();
+    OverEndSiteRelease(site);
     return false;
+}
+
+void TForm1::OverEndSiteRelease(OverEndSite site)
+{
+    switch (site) {
+    case OverEndSite::AfterStop:
+        if (!FilePlaying)
+            ButtonTXOFFClick();
+        break;
+    case OverEndSite::OverEnd: OverEndRelease(); break;
+    case OverEndSite::AfterReplay: EndOfPlaySteps(); break;
+    }
 }
 
 void TForm1::OverEndRelease()

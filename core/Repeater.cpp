@@ -147,8 +147,10 @@ void TForm1::OpenRepeater()
         if (mixed) {
             ButtonTXONClick();
             ChannelSelector = SavedChannelSelector;
+            PlayOrRelease();
+        } else {
+            ButtonPlayWaveClick();
         }
-        ButtonPlayWaveClick();
         StopForOpening = false;
     }
     if (MenuDuplex->isChecked() && ImageTXOff->isHidden() && RepeaterOpen && CheckBoxIdent->isChecked()) {
@@ -211,7 +213,8 @@ void TForm1::TimerRPTTimer()
             ChannelSelector = 3;
         }
         ButtonTXONClick();
-        ButtonPlayWaveClick();
+        // A message that cannot play must not leave the closed repeater's transmitter keyed.
+        PlayOrRelease();
         StopForClosing = false;
         return;
     }
@@ -222,7 +225,7 @@ void TForm1::TimerRPTTimer()
         ButtonStopRecordClick();
         if (CheckBoxStandby->isChecked() && !EditStandbyFichier->text().isEmpty() && !Muted) {
             FileToPlay = EditStandbyFichier->text();
-            ButtonPlayWaveClick();
+            PlayOrRelease();
             return;
         }
         ButtonStartRecordClick();

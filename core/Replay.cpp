@@ -217,12 +217,15 @@ void TForm1::MMWomDone(platform::WaveOutDevice* dev, platform::WaveBuffer* heade
     if (file) {
         CloseFilePlay();
         HeaderPlaying = false;
+        EndOfPlaySteps();
     } else {
         CloseOutputDevice(ReplayWaveOut);
-        if (EndOfOverStep(OverEndSite::AfterReplay))
-            return;
+        EndOfOverStep(OverEndSite::AfterReplay);
     }
+}
 
+void TForm1::EndOfPlaySteps()
+{
     if (WaitingFreeChannel) {
         ButtonTXOFFClick();
         ButtonStartRecordClick();

@@ -147,7 +147,7 @@ void TForm1::PlayMuteMessage(const QString& file)
     ButtonStopRecordClick();
     KeepTxAfterPlay = false;
     FileToPlay = file;
-    ButtonPlayWaveClick();
+    PlayOrRelease();
     MuteMessageStarting = false;
 }
 

@@ -52,16 +52,21 @@ QString QtDialogs::openFileName(const QString& title, const QString& dir, const 
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, dir, filter);
 }
 
-QString QtDialogs::saveFileName(const QString& title, const QString& suggested, const QString& filter)
+QString QtDialogs::saveFileName(const QString& title, const QString& suggested, const QString& filter,
+                                bool askBeforeOverwrite)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter, nullptr,
+                                        askBeforeOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
 }
 
-bool QtDialogs::printDialog()
+std::unique_ptr<QPrinter> QtDialogs::printDialog()
 {
-    QPrinter printer;
-    QPrintDialog dlg(&printer, QApplication::activeWindow());
-    return dlg.exec() == QDialog::Accepted;
+    // Without a printer the dialog still offers printing to a PDF file.
+    auto printer = std::make_unique<QPrinter>();
+    QPrintDialog dlg(printer.get(), QApplication::activeWindow());
+    if (dlg.exec() != QDialog::Accepted)
+        return nullptr;
+    return printer;
 }
 
 void QtDialogs::beep() { QApplication::beep(); }
@@ -89,8 +94,20 @@ QString StubDialogs::openFileName(const QString&, const QString&, const QString&
     return f;
 }
 
-QString StubDialogs::saveFileName(const QString& a, const QString& b, const QString& c)
+std::unique_ptr<QPrinter> StubDialogs::printDialog()
 {
+    ++printDialogs;
+    if (printFile.isEmpty())
+        return nullptr;
+    auto printer = std::make_unique<QPrinter>();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(printFile);
+    return printer;
+}
+
+QString StubDialogs::saveFileName(const QString& a, const QString& b, const QString& c, bool askBeforeOverwrite)
+{
+    lastSaveAsked = askBeforeOverwrite;
     return openFileName(a, b, c);
 }
 

@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <memory>
 #include <vector>
 
+class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -20,8 +22,10 @@ public:
     virtual int messageBox(const QString& text, const QString& caption, int buttons, Icon icon) = 0;
     // Empty when the operator cancelled.
     virtual QString openFileName(const QString& title, const QString& dir, const QString& filter) = 0;
-    virtual QString saveFileName(const QString& title, const QString& suggested, const QString& filter) = 0;
-    virtual bool printDialog() = 0;
+    virtual QString saveFileName(const QString& title, const QString& suggested, const QString& filter,
+                                 bool askBeforeOverwrite = true) = 0;
+    // The printer the operator chose and set up, nothing when the dialog was cancelled.
+    virtual std::unique_ptr<QPrinter> printDialog() = 0;
     virtual void beep() = 0;
 };
 
@@ -32,8 +36,9 @@ class QtDialogs final : public Dialogs {
 public:
     int messageBox(const QString& text, const QString& caption, int buttons, Icon icon) override;
     QString openFileName(const QString& title, const QString& dir, const QString& filter) override;
-    QString saveFileName(const QString& title, const QString& suggested, const QString& filter) override;
-    bool printDialog() override;
+    QString saveFileName(const QString& title, const QString& suggested, const QString& filter,
+                         bool askBeforeOverwrite) override;
+    std::unique_ptr<QPrinter> printDialog() override;
     void beep() override;
 };
 
@@ -50,12 +55,15 @@ public:
     int beeps = 0;
     std::deque<int> answers;
     std::deque<QString> fileNames;
-    bool printAnswer = false;
+    // A confirmed print dialog hands back a printer writing this PDF file; empty: cancelled.
+    QString printFile;
+    int printDialogs = 0;
 
     int messageBox(const QString& text, const QString& caption, int buttons, Icon icon) override;
     QString openFileName(const QString&, const QString&, const QString&) override;
-    QString saveFileName(const QString&, const QString&, const QString&) override;
-    bool printDialog() override { return printAnswer; }
+    QString saveFileName(const QString&, const QString&, const QString&, bool askBeforeOverwrite) override;
+    bool lastSaveAsked = true;
+    std::unique_ptr<QPrinter> printDialog() override;
     void beep() override { ++beeps; }
 };
 

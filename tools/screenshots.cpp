@@ -39,15 +39,29 @@ int main(int argc, char* argv[])
         save(&form, dir, QStringLiteral("main_") + t);
         const std::pair<QWidget*, const char*> panels[] = {
             {form.PanelBalise, "beacon"},  {form.PanelBalise2, "beacon2"}, {form.PanelOuverture, "hello"},
-            {form.PanelTransmettre, "k"},  {form.PanelStandby, "timerout"}, {form.PanelMessageX, "messages"},
+            {form.PanelFermeture, "goodbye"}, {form.PanelTransmettre, "k"},  {form.PanelStandby, "timerout"}, {form.PanelMessageX, "messages"},
             {form.PanelIdent, "ident"},    {form.PanelMute, "mute"},       {form.PanelDTMF, "dtmf"},
             {form.PanelCarteSon, "sound"}, {form.PanelTone, "tone"},     {form.PanelCom, "com"},
             {form.PanelPorts, "ptt"},      {form.PanelLPT, "lpt"},         {form.PanelSaveRecord, "save"},
         };
         for (const auto& [panel, name] : panels) {
-            form.ShowConfigPanel(panel);
+            // The messages panel as its menu item opens it, on the ping with its role box.
+            if (panel == form.PanelMessageX)
+                form.OpenMessagePanel(5);
+            else
+                form.ShowConfigPanel(panel);
             save(&form, dir, QStringLiteral("panel_") + QString::fromLatin1(name) + QStringLiteral("_") + t);
         }
+        // The code list with rows and the program panel the editor opens beneath it.
+        form.MenuDTMFClick();
+        if (form.ListBoxCodesDTMF->count() == 1)
+            for (const char* row : {"12 : action 05= Duplex Repeater mode (Manual)", "7# : action 60= Run an external task [/usr/local/bin/app]"})
+                form.ListBoxCodesDTMF->addItem(QString::fromLatin1(row));
+        form.EditCodeDTMF->setText(QStringLiteral("9"));
+        form.ComboBoxActionsDTMF->setCurrentIndex(60);
+        form.BitBtnOKCodeDTMF->click();
+        QApplication::processEvents();
+        save(&form, dir, QStringLiteral("panel_dtmf_program_") + t);
         form.ShowConfigPanel(nullptr);
         for (QAction* top : {form.MenuFichier, form.Menumode, form.MenuConfiguration, form.MenuCom}) {
             QMenu* m = top->menu();

@@ -48,7 +48,7 @@ void TForm1::AddToLog(const QString& text)
 
 void TForm1::LoadLog()
 {
-    const auto lines = ReadTextLines(ProgramFile(settings::kLogFile));
+    const auto lines = ReadLogLines(ProgramFile(settings::kLogFile));
     if (!lines) {
         LogWriteBlocked = true;
         return;

@@ -5,10 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "ui/SettingsCodec.h"
 
 namespace {
@@ -18,18 +14,6 @@ QString& folderOverride()
     return f;
 }
 
-bool writeAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::string joined(const QStringList& lines)
 {
     std::vector<std::string> v;
@@ -37,27 +21,6 @@ std::string joined(const QStringList& lines)
     for (const auto& l : lines)
         v.push_back(l.toStdString());
     return settings::joinLines(v);
-}
-
-bool writeSynced(const QString& path, const std::string& bytes)
-{
-    const QByteArray native = QFile::encodeName(path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    ::unlink(native.constData());
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
-void syncFolder(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 } // namespace
@@ -88,14 +51,32 @@ std::optional<QStringList> ReadTextLines(const QString& path)
     return out;
 }
 
-WriteResult WriteTextLinesThrough(const QString& temp, const QString& path, const QStringList& lines)
+std::optional<QStringList> ReadLogLines(const QString& path)
 {
-    if (!writeSynced(temp, joined(lines)))
-        return WriteResult::WriteFailed;
-    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
-        return WriteResult::RenameFailed;
-    syncFolder(path);
-    return WriteResult::Ok;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool failed = false;
+    const auto lines = settings::readLog(static_cast<std::uint64_t>(f.size()), [&](std::uint64_t at, std::size_t count) {
+        if (!f.seek(static_cast<qint64>(at))) {
+            failed = true;
+            return std::string();
+        }
+        const QByteArray b = f.read(static_cast<qint64>(count));
+        failed = failed || f.error() != QFileDevice::NoError;
+        return b.toStdString();
+    });
+    if (failed)
+        return std::nullopt;
+    QStringList out;
+    for (const auto& l : lines)
+        out << QString::fromStdString(l);
+    return out;
+}
+
+WriteResult WriteTextLinesThrough(const QString& temp, const QString& path, const QStringList& lines, unsigned mode)
+{
+    return platform::replaceFileThrough(temp, path, QByteArray::fromStdString(joined(lines)), mode);
 }
 
 bool WriteTextLinesReplacing(const QString& path, const QStringList& lines)

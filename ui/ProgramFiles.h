@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/AtomicFile.h"
+
 // The folder of the program file, unless a test chose another.
 QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
@@ -11,8 +13,11 @@ QString ProgramFile(const char* name);
 
 // The lines of a text file, UTF-8 or code page 1252; nothing when it cannot be read.
 std::optional<QStringList> ReadTextLines(const QString& path);
+// The log's first line and newest lines, bounded whatever the file holds (settings::readLog).
+std::optional<QStringList> ReadLogLines(const QString& path);
 // Lines ended by CR LF, in UTF-8; written beside the file, flushed to disk and renamed over it.
 bool WriteTextLinesReplacing(const QString& path, const QStringList& lines);
-// The same through a temporary file of the given name, left in place when the rename fails.
-enum class WriteResult { Ok, WriteFailed, RenameFailed };
-WriteResult WriteTextLinesThrough(const QString& temp, const QString& path, const QStringList& lines);
+// The same through a temporary file of the given name (platform::replaceFileThrough), left in
+// place when the rename fails; the file gets mode, less the umask.
+using WriteResult = platform::ReplaceResult;
+WriteResult WriteTextLinesThrough(const QString& temp, const QString& path, const QStringList& lines, unsigned mode = 0644);

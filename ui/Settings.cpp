@@ -2,6 +2,9 @@
 #include <QFile>
 #include <QLocale>
 #include <QDir>
+#include <QWidget>
+
+#include <algorithm>
 
 #include "automation/TFormTCPIP.h"
 #include "platform/Dialogs.h"
@@ -40,6 +43,9 @@ bool secondIsOptional(const KeyDef& d)
 }
 
 QString decimal(double v) { return QLocale::system().toString(v, 'g', 12); }
+
+// A window position that Qt can add a window's size to; far beyond any screen all the same.
+int windowCoordinate(int v) { return std::clamp(v, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); }
 
 // While the writer's own lines are noted, nothing is put back in their place.
 bool g_snapshotting = false;
@@ -229,14 +235,14 @@ void TForm1::save_configuration()
     const QString temp = ProgramFile(settings::kSettingsTemp);
     const QString file = ProgramFile(settings::kSettingsFile);
     MemoFile = BuildSettingsLines();
-    const auto result = WriteTextLinesThrough(temp, file, MemoFile);
+    // Read-only once in place.
+    const auto result = WriteTextLinesThrough(temp, file, MemoFile, 0444);
     if (result != WriteResult::Ok) {
         // The old settings file stays as it was; a temporary file left behind holds the new ones.
         PanelLastError->setText(QStringLiteral(" Can't create Unifreq.ini file "));
         platform::dialogs().beep();
         return;
     }
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     SettingsFileExisted = true;
 }
 
@@ -565,6 +571,7 @@ void TForm1::ApplySettingsFile()
                     controls::click(c2);
             } else if (k == "DTMF_CODE=") {
                 controls::addItem(c, value);
+                KeepDtmfCodesSorted();
             } else if (k == "CREINIT=" || k.rfind("CDPLAN", 0) == 0) {
                 if (const auto cell = settings::parseCell(parsed->value))
                     controls::setCell(c, cell->column, cell->row, QString::fromStdString(cell->text));
@@ -614,10 +621,10 @@ void TForm1::ApplySettingsFile()
                 }
             } else if (k == "FORMTOP=") {
                 if (number)
-                    setGeometry(QRect(QPoint(geometry().x(), *number), size()));
+                    setGeometry(QRect(QPoint(geometry().x(), windowCoordinate(*number)), size()));
             } else if (k == "FORMLEFT=") {
                 if (number)
-                    setGeometry(QRect(QPoint(*number, geometry().y()), size()));
+                    setGeometry(QRect(QPoint(windowCoordinate(*number), geometry().y()), size()));
             } else if (k == "VERSTART=") {
                 VersionCheckAtStart = value == QLatin1String("1");
                 if (QObject* item = FindControl(nullptr, "MenuInfoVersion"))

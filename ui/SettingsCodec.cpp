@@ -1,5 +1,8 @@
 #include "ui/SettingsCodec.h"
 
+#include "platform/Cp1252.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -10,92 +13,7 @@ std::string headerLine() { return std::string("[UNIFREQ V") + kVersion + "]"; }
 
 // ---------------------------------------------------------------- text
 
-bool isValidUtf8(std::string_view s)
-{
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int len;
-        std::uint32_t cp;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(len) > n)
-            return false;
-        for (int k = 1; k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((cc & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        // Overlong forms, surrogates and values past the last code point are not UTF-8.
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF
-            || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += static_cast<std::size_t>(len);
-    }
-    return true;
-}
-
-namespace {
-
-void appendUtf8(std::string& out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// 0x80..0x9F of code page 1252; the five holes keep their C1 code points.
-const std::uint16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-} // namespace
-
-std::string cp1252ToUtf8(std::string_view bytes)
-{
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 4);
-    for (char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x80 && c < 0xA0)
-            appendUtf8(out, kCp1252High[c - 0x80]);
-        else
-            appendUtf8(out, c);
-    }
-    return out;
-}
-
-std::string decodeFileText(std::string_view bytes)
-{
-    if (isValidUtf8(bytes))
-        return std::string(bytes);
-    return cp1252ToUtf8(bytes);
-}
+std::string decodeFileText(std::string_view bytes) { return platform::decodeLinesUtf8Or1252(bytes); }
 
 std::vector<std::string> splitLines(std::string_view text)
 {
@@ -399,6 +317,84 @@ int clampTo(const KeyDef& def, int v)
 }
 
 // ---------------------------------------------------------------- log
+
+namespace {
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// At most the bound, cut where a character starts when the line is UTF-8.
+std::string cutLogLine(std::string_view raw)
+{
+    if (raw.size() <= kLogMaxLineBytes)
+        return decodeFileText(raw);
+    for (std::size_t back = 0; back <= 3; ++back) {
+        const std::string_view piece = raw.substr(0, kLogMaxLineBytes - back);
+        if (isValidUtf8(piece))
+            return std::string(piece);
+    }
+    return cp1252ToUtf8(raw.substr(0, kLogMaxLineBytes));
+}
+
+} // namespace
+
+std::vector<std::string> readLog(std::uint64_t size, const std::function<std::string(std::uint64_t, std::size_t)>& readAt)
+{
+    std::vector<std::string> lines;
+    if (size == 0 || kLogMaxLines == 0)
+        return lines;
+    const std::size_t L = kLogMaxLineBytes;
+    // The first line, with room for its end.
+    const std::string head = readAt(0, static_cast<std::size_t>(std::min<std::uint64_t>(size, L + 2)));
+    const std::size_t end = head.find_first_of("\r\n");
+    // Where the first line is known to end, or 0 when it runs past what was read.
+    std::uint64_t firstEnd = 0;
+    if (end != std::string::npos) {
+        lines.push_back(cutLogLine(std::string_view(head).substr(0, end)));
+        firstEnd = end + 1;
+        if (head[end] == '\r' && firstEnd < size
+            && (firstEnd < head.size() ? head[firstEnd] == '\n' : readAt(firstEnd, 1) == "\n"))
+            ++firstEnd;
+    } else {
+        lines.push_back(cutLogLine(head));
+        if (head.size() >= size)
+            return lines;
+    }
+    // The newest lines lie in the last window of the file; what comes before its first line
+    // end there is the rest of an older line.
+    const std::uint64_t window = static_cast<std::uint64_t>(kLogMaxLines - 1) * (L + 2);
+    const std::uint64_t known = firstEnd ? firstEnd : head.size();
+    std::uint64_t start = size > window ? std::max(known, size - window) : known;
+    const bool atLineStart = firstEnd != 0 && start == firstEnd;
+    if (!atLineStart)
+        --start;  // the byte before tells whether a line starts here
+    if (start >= size)
+        return lines;
+    const std::string tail = readAt(start, static_cast<std::size_t>(size - start));
+    std::size_t from = 0;
+    if (!atLineStart) {
+        const std::size_t e = tail.find_first_of("\r\n");
+        if (e == std::string::npos)
+            return lines;
+        from = e + 1;
+        if (tail[e] == '\r' && from < tail.size() && tail[from] == '\n')
+            ++from;
+    }
+    std::vector<std::string> newest;
+    std::size_t i = from;
+    while (i < tail.size()) {
+        std::size_t e = i;
+        while (e < tail.size() && !isLineEnd(tail[e]))
+            ++e;
+        newest.push_back(cutLogLine(std::string_view(tail).substr(i, e - i)));
+        if (e < tail.size() && tail[e] == '\r' && e + 1 < tail.size() && tail[e + 1] == '\n')
+            ++e;
+        i = e + 1;
+    }
+    const std::size_t keep = std::min(newest.size(), kLogMaxLines - 1);
+    for (std::size_t k = newest.size() - keep; k < newest.size(); ++k)
+        lines.push_back(std::move(newest[k]));
+    return lines;
+}
 
 void appendLogEntry(std::vector<std::string>& lines, std::string entry, std::size_t maxLines)
 {

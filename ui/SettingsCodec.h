@@ -1,10 +1,14 @@
 #pragma once
 // The settings file's text form and its catalogue of keys, without any window: the glue in
 // ui/Settings.cpp reads and sets the controls the catalogue names.
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Cp1252.h"
 
 namespace settings {
 
@@ -18,10 +22,11 @@ inline constexpr std::size_t kLogMaxLines = 500;
 std::string headerLine();
 
 // ---------------------------------------------------------------- text
-bool isValidUtf8(std::string_view bytes);
-// Files come from this program (UTF-8) or from the Windows original (code page 1252).
+using platform::cp1252ToUtf8;
+using platform::isValidUtf8;
+// Files come from this program (UTF-8) or from the Windows original (code page 1252), or were
+// edited by both: each line is decoded on its own.
 std::string decodeFileText(std::string_view bytes);
-std::string cp1252ToUtf8(std::string_view bytes);
 // Lines ended by CR LF, LF or CR; a last line without an end counts, an end at the very end
 // adds no empty line.
 std::vector<std::string> splitLines(std::string_view text);
@@ -91,6 +96,14 @@ std::vector<std::string> defaultFile();
 int clampTo(const KeyDef& def, int v);
 
 // ---------------------------------------------------------------- log
+// A log line read back is cut to this many bytes, so that a broken or planted file gives a
+// memo of sane size whatever it holds.
+inline constexpr std::size_t kLogMaxLineBytes = 1024;
+// The log kept from a file of size bytes, read through readAt(offset, count), which gives the
+// bytes there (fewer at the end of the file): its first line and its newest lines, kLogMaxLines
+// in all, each cut to kLogMaxLineBytes and decoded on its own. Only the first line's start and
+// the file's end are read, whatever its size.
+std::vector<std::string> readLog(std::uint64_t size, const std::function<std::string(std::uint64_t, std::size_t)>& readAt);
 // Appends an entry and drops the oldest entries after the first line beyond max lines.
 void appendLogEntry(std::vector<std::string>& lines, std::string entry, std::size_t maxLines = kLogMaxLines);
 

@@ -247,6 +247,8 @@ void TForm1::buildControls()
     buildToneControls();
     buildPlayerControls();
     buildOverControls();
+    buildCodeListControls();
+    buildAnnouncementHandlers();
     placeConcernControls();
     ShowActivityState(1);
     resize(620, 500);

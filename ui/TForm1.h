@@ -23,7 +23,10 @@
 #include <QString>
 #include <QToolButton>
 #include <array>
+#include <functional>
+#include <initializer_list>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -156,7 +159,6 @@ public:
     int SequenceStartBySchedule = 0;
     int SequenceStartByCommand = 0;
     QString EditedDtmfCode;
-    int DtmfRowToReplace = -1;
     std::array<QDateTime, 10> PlanLastRun;     // [1..9]
     bool SkipPriorityKeyOnce = false;
     bool ToneChangeByDtmf = false;
@@ -479,8 +481,11 @@ public:
     void MenuTroncatureClick(int n);
     void MenuFullRecordClick();
     enum class OverEndSite { AfterStop, OverEnd, AfterReplay };
-    // Beacon, courtesy message or release at the end of an over; true when something plays.
+    // Beacon, courtesy message, or else the site's release, at the end of an over; true when
+    // something plays (its own end then runs the rest).
     bool EndOfOverStep(OverEndSite site);
+    // What ends an over at each site when nothing plays.
+    void OverEndSiteRelease(OverEndSite site);
     void OverEndRelease();
     // TimerRPT restarted, with the ping loop when it is on.
     void RestartClosingDelay();
@@ -757,6 +762,9 @@ public:
     bool KeyingPathNotKeyed() const;
     void ReplayStartFailed();
     void ReleaseAndListen();
+    // What follows the end of a play (a file, or a replay after its end-of-over step): the wait
+    // for a free channel, the release or the kept transmitter, and capture again.
+    void EndOfPlaySteps();
     bool HeaderPlaying = false;
     int ReplayStops = 0;
     QProgressBar* GaugeLecture = nullptr;
@@ -797,21 +805,141 @@ public:
     bool AnyKeyingPathReleased() const;
     void AbandonPlayStart(bool keyed);
     void ResumeCaptureAfterFailedPlay();
+    // The one road of a play whose caller may have keyed the transmitter for it: runs `start`
+    // (a click of ButtonPlayWave for FileToPlay). When no play starts (refused, no file, a file
+    // missing, refused or too large, no sound output), `release` runs in its place; without
+    // one, the end-of-play steps do, as if the play had ended at once: the transmitter released
+    // (or kept where KeepTxAfterPlay says so) and capture restarted. False when it released;
+    // true when a play holds the card (this one, or one that kept it out).
+    bool PlayOrRelease(const std::function<void()>& release = {}, void (TForm1::*start)() = &TForm1::ButtonPlayWaveClick);
     // Copies up to one play block of the loaded wave data from PlayPosition; the byte count.
 
     // ---------------------------------------------------------------- DTMF commands
     void CollectDtmfKey(const QString& key);
     // DTMF decoding on the left and the right channel.
 
+    // ---------------------------------------------------------------- DTMF code list editor
+    void buildCodeListControls();
+    void MenuDTMFClick();
+    void BitBtnCloseDTMFClick();
+    void BitBtnOKCodeDTMFClick();
+    void SpeedButtonPrintDTMFClick();
+    void MenuEnregistrerDTMFClick();
+    // The OK buttons of the program panels: the edited code's row with the program's path.
+    void ButtonOKAppliClick();
+    void ButtonOKAppliCloseClick();
+    // The list's rows, the header first.
+    QStringList DtmfCodeRows() const;
+    // Adds a row; from the first one the editor adds, the list is kept sorted.
+    void AddDtmfCodeRow(const QString& row);
+    // Sorts the list once the editor has added a row (the settings reader calls it too).
+    void KeepDtmfCodesSorted();
+    // Set by the first row the editor adds, for the rest of the run.
+    bool DtmfCodesSorted = false;
+    // The code whose row a program panel replaces on OK; empty for a new row. Held by code, not
+    // by row number, so a list that changed meanwhile loses no other row.
+    QString DtmfCodeToReplace;
+    class QTextEdit* RichEditPrint = nullptr;  // hidden
+
+    // ---------------------------------------------------------------- announcement panels (the pattern)
+    // Every announcement panel works alike; a panel's own handlers call these.
+    // A wave file of a panel: its edit and the play-now button whose hint names it.
+    struct AnnouncementFile {
+        QLineEdit* edit;
+        QPushButton* hintButton;
+    };
+    // The menu item: shows `panel` and hides the other panels of the area, except `keep`.
+    void ShowAnnouncementPanel(QWidget* panel, std::initializer_list<QWidget*> keep = {});
+    // Browse: the picked path goes to FileToPlay; when the player would take it, the edit and the
+    // hint := the path, else a box and PanelLastError tell why (`failText` when it cannot be
+    // opened) and both are emptied. False when nothing was picked or the file was refused.
+    bool BrowseAnnouncementFile(const AnnouncementFile& f, const char* failText = "InputOutputError");
+    // Test: plays `file` while capture merely listens, else the refusal. True when it plays.
+    bool TestAnnouncementFile(const QString& file);
+    // OK: tests the files in order; the first refused one is emptied with its hint, the panel stays
+    // open and false is returned; else the panel is hidden.
+    bool AcceptAnnouncementFiles(QWidget* panel, std::initializer_list<AnnouncementFile> files);
+    // The option's status label follows its box.
+    static void ShowAnnouncementState(QCheckBox* box, QLabel* label, const char* on, const char* off);
+    // A play-now button: plays the edit's file while capture merely listens. The courtesy button
+    // leaves the loop timer running and writes "LOOP=NO".
+    void PlayNowAnnouncement(QLineEdit* edit, bool courtesy = false);
+    // The right button released over a play-now button opens its panel.
+    void OpenPanelOnRightRelease(QWidget* button, std::function<void()> open);
+    // Why the player would refuse `path` ("Err n : " or "Err : " and the text), or empty;
+    // `cannotOpen` is the text of a file that cannot be opened.
+    QString WaveFileRefusal(const QString& path, const char* cannotOpen) const;
+    // Browse and test buttons of one file.
+    void ConnectAnnouncementFile(QPushButton* browse, QPushButton* test, AnnouncementFile f);
+    // A loop message runs: its own state, never a label's caption.
+    bool LoopMessageRuns() const;
+    void buildAnnouncementHandlers();
+
     // ---------------------------------------------------------------- station messages
     // The opening and closing files for the current hour.
     void HELLOaJouer(QString& path);
     void GOODBYEaJouer(QString& path);
+    void MenuOuvertureClick();
+    void MenuFermetureClick();
+    void MenuTransmissionClick();
+    void MenuSTANDBYClick();
+    void BitBtnOKOuvertureClick();
+    void BitBtnOKFermetureClick();
+    void BitBtnOKtransmettreClick();
+    void BitBtnOKStandbyClick();
+    void CheckBoxOuvertureClick();
+    void CheckBoxFermetureClick();
+    void CheckBoxTransmettreClick();
+    void CheckBoxStandbyClick();
+    void ButtonKClick();
+    void ButtonHClick();
+    void ButtonH2Click();
+    void ButtonGClick();
+    void ButtonG2Click();
+    void ButtonSClick();
+    void ButtonMClick();
+    void ButtonUMClick();
 
     // ---------------------------------------------------------------- messages 1 to 6
+    // Opens the messages panel on message n (the menu items and the right button on 1 to 6).
+    void OpenMessagePanel(int n);
+    void MenuMSG1Click() { OpenMessagePanel(1); }
+    void MenuMSG2Click() { OpenMessagePanel(2); }
+    void MenuMSG3Click() { OpenMessagePanel(3); }
+    void MenuMSG4Click() { OpenMessagePanel(4); }
+    void MenuMSG5Click() { OpenMessagePanel(5); }
+    void MenuMSG6Click() { OpenMessagePanel(6); }
+    void ButtonMSG1Click() { PlayMessage(1); }
+    void ButtonMSG2Click() { PlayMessage(2); }
     void ButtonMSG3Click();
+    void ButtonMSG4Click() { PlayMessage(4); }
+    void ButtonMSG5Click() { PlayMessage(5); }
+    void ButtonMSG6Click() { PlayMessage(6); }
+    void EditFichierMessageXChange();
+    void ButtonParcourirMessageXClick();
+    void BitBtnTestMessageXClick();
+    void BitBtnOKMessageXClick();
+    void CheckBoxLoopMessageClick();
+    void EditLoopMessageChange();
+    void TimerLoopMessageTimer();
+    // The play-now button of message n (ButtonMSG1..6).
+    QPushButton* MessageButton(int n) const;
+    // The loop box is being set to the message's state: its click handler does nothing once.
+    bool LoopBoxSetFromMessage = false;
 
     // ---------------------------------------------------------------- identification and ping
+    void MenuIdentClick();
+    void ButtonParcourirIdentClick();
+    void BitBtnTestIdentClick();
+    void BitBtnOKIdentClick();
+    void ButtonIdentClick();
+    void CheckBoxIdentClick();
+    void SpinEditPeriodIdentChange();
+    void TimerIdentTimer();
+    void CheckBoxPingClick();
+    // The mute panel (its options are the mute input's).
+    void MenuRelaisMuetClick();
+    void BitBtnOKMuteClick();
 
     // ---------------------------------------------------------------- read-out
     void ButtonPlaySignalClick();

@@ -2,10 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 
-#include <cstdio>
-#include <unistd.h>
+#include "platform/AtomicFile.h"
+#include "platform/Cp1252.h"
 
 namespace sinefont {
 
@@ -73,22 +72,7 @@ std::optional<int> presetNumberOfKey(const QString& key)
 
 QString decodeSettingsText(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    // Code page 1252: Latin-1 but for 0x80 to 0x9F.
-    static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    text.clear();
-    text.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        text += (b >= 0x80 && b <= 0x9F) ? QChar(high[b - 0x80]) : QChar(b);
-    }
-    return text;
+    return QString::fromStdString(platform::decodeLinesUtf8Or1252(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
 QStringList readSettingsLines(const QString& path)
@@ -107,36 +91,13 @@ QStringList readSettingsLines(const QString& path)
 bool writeSettingsFile(const QString& folder, const QStringList& lines)
 {
     const QDir dir(folder);
-    const QString temp = dir.filePath(kSettingsTempName);
-    const QString target = dir.filePath(kSettingsName);
-    const auto writable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                          | QFileDevice::ReadOther;
-    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    if (QFile::exists(temp)) {
-        QFile::setPermissions(temp, writable);
-        QFile::remove(temp);
-    }
-    {
-        QFile f(temp);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        QByteArray bytes;
-        for (const QString& l : lines)
-            bytes += l.toUtf8() + "\r\n";
-        if (f.write(bytes) != bytes.size() || !f.flush() || ::fsync(f.handle()) != 0) {
-            f.close();
-            QFile::remove(temp);
-            return false;
-        }
-        f.close();
-    }
-    // Renamed over the old file, so that no moment is left without settings.
-    if (QFile::exists(target))
-        QFile::setPermissions(target, writable);
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
-        return true;  // a failed rename is not reported: the old settings stay
-    QFile::setPermissions(target, readOnly);
-    return true;
+    QByteArray bytes;
+    for (const QString& l : lines)
+        bytes += l.toUtf8() + "\r\n";
+    // Renamed over the old file, read-only, so that no moment is left without settings; a
+    // failed rename is not reported: the old settings stay.
+    return platform::replaceFileThrough(dir.filePath(kSettingsTempName), dir.filePath(kSettingsName), bytes, 0444)
+           != platform::ReplaceResult::WriteFailed;
 }
 
 } // namespace sinefont

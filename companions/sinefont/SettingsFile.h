@@ -35,7 +35,7 @@ std::optional<int> settingsNumber(const QString& value);
 // n of an "EDDTMF" + n + "=" key, whatever n is; nothing for another key.
 std::optional<int> presetNumberOfKey(const QString& key);
 
-// UTF-8, or code page 1252 when the bytes are not valid UTF-8.
+// Line by line: UTF-8, or code page 1252 for a line that is not valid UTF-8.
 QString decodeSettingsText(const QByteArray& bytes);
 // The file's lines (CR LF or LF); nothing when it cannot be read.
 QStringList readSettingsLines(const QString& path);

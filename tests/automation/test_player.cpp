@@ -12,6 +12,7 @@
 #include "platform/SerialLines.h"
 #include "platform/VirtualWaveAudio.h"
 #include "tests/automation/WaveBytes.h"
+#include "tests/core/StationIdle.h"
 #include "ui/ProgramFiles.h"
 #include "ui/TForm1.h"
 
@@ -39,6 +40,9 @@ protected:
     }
     void TearDown() override
     {
+        // A scenario that ends its station itself has nothing left to check.
+        if (form)
+            stationidle::ExpectReleasedOnceIdle(*form, *clock, {}, {});
         form.reset();
         SetProgramFolder(QString());
     }
@@ -276,6 +280,7 @@ TEST_F(Player, MainBeaconKeysAgainWhileOtherFilesStartAtOnce)
         form->ButtonMonitorClick();
         clock->runDue();
     }
+    form->ComPttOn = false;  // set by hand above, with no port that a release could drop
 }
 
 TEST_F(Player, TagsTheActivityWithEveryRoleOfTheFile)

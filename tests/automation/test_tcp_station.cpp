@@ -29,15 +29,44 @@ protected:
     }
     void TearDown() override
     {
+        ExpectReleasedOnceIdle();
+        // What the radio-control program was told last, side by side, must be "receive".
+        QTest::qWait(20);
+        while (client.canReadLine())
+            heard(client.readLine());
+        EXPECT_FALSE(wireKeyed[0]) << "the client was left with TRANSMIT_L";
+        EXPECT_FALSE(wireKeyed[1]) << "the client was left with TRANSMIT_R";
         client.abort();
         OverFixture::TearDown();
+    }
+    void quietChannels() override
+    {
+        OverFixture::quietChannels();
+        if (client.state() == QAbstractSocket::ConnectedState && form->TcpSquelchFlags != 0) {
+            client.write("SQUELCH_LOFF\nSQUELCH_ROFF\n");
+            client.flush();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return form->TcpSquelchFlags == 0; }, 5000));
+        }
     }
 
     QByteArray nextLine()
     {
         if (!QTest::qWaitFor([&] { return client.canReadLine(); }, 5000))
             return "(nothing)";
-        return client.readLine();
+        return heard(client.readLine());
+    }
+    // The keying lines the client has read so far: [0] left, [1] right.
+    bool wireKeyed[2] = {false, false};
+    QByteArray heard(const QByteArray& line)
+    {
+        for (int side = 0; side < 2; ++side) {
+            const char c = side == 0 ? 'L' : 'R';
+            if (line.startsWith(QByteArray("TRANSMIT_") + c))
+                wireKeyed[side] = true;
+            else if (line.startsWith(QByteArray("RECEIVE_") + c))
+                wireKeyed[side] = false;
+        }
+        return line;
     }
     // Sends one line and waits until the server has shown it.
     void send(const QByteArray& line)

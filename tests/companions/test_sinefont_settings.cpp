@@ -138,6 +138,7 @@ TEST_F(SinefontSettings, AFileFromTheWindowsOriginalIsReadAs1252)
     EXPECT_EQ(form->edtF1->text(), "1000");
     EXPECT_EQ(form->SpinEditDuree->value(), 300);
     EXPECT_EQ(sinefont::decodeSettingsText("\x80\xe9"), QString::fromUtf8("\xe2\x82\xac\xc3\xa9"));
+    EXPECT_EQ(sinefont::decodeSettingsText("EDDTMF1=\xc3\xa9\r\nEDDTMF2=\xe9"), QString::fromUtf8("EDDTMF1=\xc3\xa9\r\nEDDTMF2=\xc3\xa9"));
 }
 
 TEST_F(SinefontSettings, ATemporaryFileThatCannotBeWrittenKeepsTheOldSettings)
@@ -150,6 +151,22 @@ TEST_F(SinefontSettings, ATemporaryFileThatCannotBeWrittenKeepsTheOldSettings)
     EXPECT_EQ(dialogs->boxes[0].text, "Can't create Sinefont.ini");
     EXPECT_EQ(dialogs->boxes[0].icon, platform::Dialogs::Error);
     EXPECT_EQ(readAll(ini), "[Sinefont V1.1.2]\r\nLTONE=300\r\n");
+}
+
+TEST_F(SinefontSettings, ALinkAtTheTemporaryNameIsNeverFollowed)
+{
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath("secret");
+    writeAll(victim, "private");
+    QFile::setPermissions(victim, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(QFile::link(victim, QDir(folder.path()).filePath("Sinefont.in_")));
+    form->close();
+    EXPECT_FALSE(QFile::permissions(victim) & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) << "it keeps its mode";
+    EXPECT_EQ(readAll(victim), "private");
+    const QFileInfo ini(QDir(folder.path()).filePath("Sinefont.ini"));
+    EXPECT_TRUE(ini.isFile() && !ini.isSymLink());
+    EXPECT_TRUE(readAll(ini.filePath()).startsWith("[Sinefont V1.1.2]\r\n"));
+    EXPECT_TRUE(dialogs->boxes.empty());
 }
 
 TEST_F(SinefontSettings, HelpPagesAreTheLocalFilesInTheProgramFolder)

@@ -16,6 +16,7 @@
 #include "platform/ParallelPort.h"
 #include "platform/VirtualWaveAudio.h"
 #include "tests/automation/WaveBytes.h"
+#include "tests/core/StationIdle.h"
 #include "ui/ProgramFiles.h"
 #include "ui/TForm1.h"
 
@@ -45,9 +46,30 @@ protected:
     }
     void TearDown() override
     {
+        ExpectReleasedOnceIdle();
         form.reset();
         SetProgramFolder(QString());
     }
+
+    // Every scenario ends here (a fixture derived from this one keeps calling it from its own
+    // TearDown): the station runs on quiet channels until it is idle, then no keying path may be
+    // keyed. A scenario that installs fake serial ports points `serialPorts` at them.
+    platform::FakeSerialLines* serialPorts = nullptr;
+    void ExpectReleasedOnceIdle()
+    {
+        if (!form || idleChecked)
+            return;
+        idleChecked = true;
+        stationidle::ExpectReleasedOnceIdle(
+            *form, *clock, [this] { quietChannels(); }, {[this] { return lpt->registers[kLpt]; }, serialPorts});
+    }
+    // The radios fall silent: no squelch line, no sound.
+    virtual void quietChannels()
+    {
+        squelch(0);
+        card->inputStream.clear();
+    }
+    bool idleChecked = false;
 
     // One block of "speech": a ramp that differs on the two channels and from block to block.
     static std::vector<std::uint8_t> speech(int blocks, int seed = 0)

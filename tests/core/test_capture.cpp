@@ -21,6 +21,8 @@ std::vector<std::uint8_t> pattern(std::size_t n, unsigned seed)
     return v;
 }
 
+// Handler-level tests, not station scenarios: they key, release or read by hand without a
+// running station, so the end-of-scenario idle check (tests/core/StationIdle.h) is not theirs.
 struct CaptureStation : ::testing::Test {
     ScopedVirtualClock clock;
     ScopedVirtualWaveAudio card;

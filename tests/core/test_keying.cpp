@@ -16,6 +16,8 @@ const QString kPortA = QStringLiteral("/dev/ttyS0");
 const QString kPortB = QStringLiteral("/dev/ttyUSB0");
 constexpr std::uint16_t kLpt = 0x378;
 
+// Handler-level tests, not station scenarios: they key, release or read by hand without a
+// running station, so the end-of-scenario idle check (tests/core/StationIdle.h) is not theirs.
 struct Station : ::testing::Test {
     platform::ScopedVirtualClock clock;
     platform::ScopedVirtualWaveAudio card;

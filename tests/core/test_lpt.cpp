@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::uint16_t B = 0x378;
 
+// Handler-level tests, not station scenarios: they key, release or read by hand without a
+// running station, so the end-of-scenario idle check (tests/core/StationIdle.h) is not theirs.
 struct Lpt : ::testing::Test {
     ScopedVirtualClock clock;
     ScopedStubDialogs dialogs;

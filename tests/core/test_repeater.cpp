@@ -437,3 +437,67 @@ TEST_F(OverFixture, SaveErrorsShowTheirCodeAndWriteNothing)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("plain.wav")});
 }
+
+// A time-out message the station cannot play, each way it can fail.
+enum class Unplayable { Missing, NotAWave, TooLarge, NoOutput };
+
+class TimeOutMessage : public OverFixture, public ::testing::WithParamInterface<Unplayable> {
+protected:
+    QString file()
+    {
+        const QString path = files.filePath(QStringLiteral("timeout.wav"));
+        wavebytes::Bytes bytes;
+        switch (GetParam()) {
+        case Unplayable::Missing: return path;
+        case Unplayable::NotAWave: bytes = wavebytes::Bytes(400, 'x'); break;
+        case Unplayable::TooLarge:
+            bytes = wavebytes::riff({wavebytes::chunk("fmt ", wavebytes::fmtBody({})),
+                                     wavebytes::chunk("data", wavebytes::Bytes(8, 128), 0x90000000LL)});
+            break;
+        case Unplayable::NoOutput: return waveFile("timeout.wav");
+        }
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        return path;
+    }
+};
+
+TEST_P(TimeOutMessage, ThatCannotPlayReleasesTheClosedRepeater)
+{
+    form->MenuDuplexRepeaterClick();
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    form->CheckBoxTone->setChecked(true);
+    form->CheckBoxStandby->setChecked(true);
+    form->EditStandbyFichier->setText(file());
+    form->UpDownDureeRecord->setPosition(10);
+    setAutoOn();
+    form->ImageRPTOffClick();
+    blocks(2, 2);
+    ASSERT_EQ(keyedBits(), 1) << "the over on the left keys the left transmitter";
+    if (GetParam() == Unplayable::NoOutput)
+        card->failOnce["openOutput"] = platform::AudioAllocated;
+    blocks(50, 2);  // the over reaches its 10 s: a time-out
+    ASSERT_FALSE(form->RepeaterOpen);
+    EXPECT_FALSE(form->FilePlaying);
+    blocks(600, 0);  // two minutes later
+    EXPECT_EQ(keyedBits(), 0) << "no dead carrier from a closed repeater";
+    EXPECT_FALSE(form->ImageTXOff->isHidden());
+    EXPECT_EQ(form->AudioMode, AudioCapturing);
+    EXPECT_FALSE(form->MonitorOnly);
+}
+
+std::string UnplayableName(const ::testing::TestParamInfo<Unplayable>& info)
+{
+    switch (info.param) {
+    case Unplayable::Missing: return "Missing";
+    case Unplayable::NotAWave: return "NotAWave";
+    case Unplayable::TooLarge: return "TooLarge";
+    case Unplayable::NoOutput: return "NoOutput";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TimeOutMessage,
+                         ::testing::Values(Unplayable::Missing, Unplayable::NotAWave, Unplayable::TooLarge, Unplayable::NoOutput),
+                         UnplayableName);

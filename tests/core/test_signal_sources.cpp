@@ -20,6 +20,8 @@ namespace {
 
 const QString kPort = QStringLiteral("/dev/ttyUSB0");
 
+// Handler-level tests, not station scenarios: they key, release or read by hand without a
+// running station, so the end-of-scenario idle check (tests/core/StationIdle.h) is not theirs.
 struct Sources : ::testing::Test {
     platform::ScopedVirtualClock clock;
     platform::ScopedVirtualWaveAudio card;

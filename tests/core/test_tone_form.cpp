@@ -12,6 +12,8 @@ using testsignals::Block;
 
 namespace {
 
+// Handler-level tests, not station scenarios: they key, release or read by hand without a
+// running station, so the end-of-scenario idle check (tests/core/StationIdle.h) is not theirs.
 class ToneForm : public ::testing::Test {
 protected:
     explicit ToneForm(QDateTime start = QDateTime(QDate(2026, 1, 5), QTime(12, 0, 0))) : clock(start) {}

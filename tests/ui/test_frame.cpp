@@ -197,7 +197,7 @@ TEST_F(FrameTest, EveryCaptionOfTheTablesNamesAControlOfTheWindow)
     // Texts kept for the handlers that show them, not captions.
     const std::set<std::string> kept = {
         "ActiveLowWarning", "AddBuffer1", "AddBuffer2", "AddBuffer3", "AddBufferX", "AutoOffHint", "AutoOnHint",
-        "CannotCreateIni", "CannotOpenSoundCard", "ComPortError", "CompanionsNotFound", "DtmfCodeExists",
+        "CannotCreateFile", "CannotCreateIni", "CannotOpenSoundCard", "ComPortError", "CompanionsNotFound", "DtmfCodeExists",
         "DtmfCodeHasPrefix", "DtmfCodeIsPrefix", "FileError", "Header1Preparation", "Header2Preparation",
         "Header3Preparation", "HeaderOutPreparation", "InputOutputError", "InternetFailure", "LptDriverMissingText",
         "LptListHeader", "LptListTitle", "LptNotDetectedText", "LptTitleWord", "MessageTitlePrefix", "NewerVersion",

@@ -64,6 +64,9 @@ TEST(SettingsCodec, TextFromTheWindowsOriginalBecomesUtf8)
 {
     EXPECT_EQ(decodeFileText("R\xe9veil \x80 \x9f"), "R\xc3\xa9veil \xe2\x82\xac \xc5\xb8");
     EXPECT_EQ(decodeFileText("R\xc3\xa9veil"), "R\xc3\xa9veil");
+    // A file edited by both: one line of the original does not change how the others read.
+    EXPECT_EQ(decodeFileText("P=\xc3\xa9t\xc3\xa9\r\nQ=\xe9t\xe9\nR=\xe2\x82\xac\rS=\x80"),
+              "P=\xc3\xa9t\xc3\xa9\r\nQ=\xc3\xa9t\xc3\xa9\nR=\xe2\x82\xac\rS=\xe2\x82\xac");
     EXPECT_FALSE(isValidUtf8("\xc0\x80"));       // overlong
     EXPECT_FALSE(isValidUtf8("\xed\xa0\x80"));   // surrogate
 }
