@@ -5,6 +5,7 @@
 #include <QTest>
 #include <alsa/asoundlib.h>
 
+#include <array>
 #include <cmath>
 
 #include "platform/WaveAudio.h"
@@ -18,12 +19,20 @@ struct Buffers : WaveEvents {
     std::vector<std::vector<std::uint8_t>> mem;
     std::vector<WaveBuffer> bufs;
     int done = 0;
+    std::vector<std::int16_t> capturedLeft;
     void waveOutDone(WaveOutDevice*, WaveBuffer*) override { ++done; }
+    void waveInData(WaveInDevice* d, WaveBuffer* b) override
+    {
+        for (std::uint32_t i = 0; i + 1 < b->bytesRecorded; i += 2)
+            capturedLeft.push_back(static_cast<std::int16_t>((b->data[i] - 128) << 8));
+        if (b->bytesRecorded == b->bufferLength)
+            d->addBuffer(b);
+    }
 };
 
 } // namespace
 
-TEST(PulseAudio, AToneOfASetLengthComesOutThatLongAndWhole)
+TEST(PulseAudio, AToneOfASetLengthComesOutThatLongAndWholeAndIsCapturedBack)
 {
     pulsetest::PrivatePulse pulse;
     if (!pulse.ok())
@@ -44,6 +53,20 @@ TEST(PulseAudio, AToneOfASetLengthComesOutThatLongAndWhole)
         b.bufs[i].bufferLength = 4410 * 2;
     }
     pulse.startRecording();
+    // Capture hears the sink's monitor (the server's default source) through the layer too.
+    std::array<std::vector<std::uint8_t>, 3> blocks;
+    std::array<WaveBuffer, 3> heads{};
+    std::unique_ptr<WaveInDevice> in;
+    ASSERT_EQ(audio->openInput(-1, WaveFormat{}, &b, in), AudioOk);
+    for (std::size_t i = 0; i < 3; ++i) {
+        blocks[i].assign(17640, 128);
+        heads[i].data = blocks[i].data();
+        heads[i].bufferLength = 17640;
+        in->prepare(&heads[i]);
+        in->addBuffer(&heads[i]);
+    }
+    ASSERT_EQ(in->start(), AudioOk);
+    QTest::qWait(200);
     std::unique_ptr<WaveOutDevice> dev;
     ASSERT_EQ(audio->openOutput(-1, WaveFormat{}, &b, dev), AudioOk);
     for (auto& h : b.bufs) {
@@ -56,6 +79,18 @@ TEST(PulseAudio, AToneOfASetLengthComesOutThatLongAndWhole)
         dev->unprepare(&h);
     EXPECT_EQ(dev->close(), AudioOk);
     dev.reset();
+    QTest::qWait(400);
+    in->reset();
+    QTest::qWait(50);
+    for (auto& h : heads)
+        in->unprepare(&h);
+    EXPECT_EQ(in->close(), AudioOk);
+    in.reset();
+    const auto captured = pulsetest::stretches(b.capturedLeft);
+    ASSERT_EQ(captured.size(), 1u);
+    EXPECT_GE(captured[0].lengthMs, 275);
+    EXPECT_LE(captured[0].lengthMs, 305);
+    EXPECT_EQ(captured[0].holes, 0);
     const auto tone = pulsetest::stretches(pulse.stopRecording());
     ASSERT_EQ(tone.size(), 1u);
     // The monitor can miss up to one of the sink's 20 ms blocks at a stream's start (the sink
