@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
@@ -145,12 +146,19 @@ TEST_F(SoundLayer, SteadyPlayWithLateWakeUpsNeverRunsDry)
     }
 }
 
-TEST_F(SoundLayer, TwoHoursOnACardWhoseClockIsOffFollowTheCard)
+// Two hours of play, or of capture, on a card whose crystal is 100 ppm fast or slow.
+struct ClockCase {
+    bool capture;
+    double ppm;
+};
+class CardClock : public SoundLayer, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(CardClock, TwoHoursFollowTheCardsOwnClock)
 {
-    for (const double ppm : {100.0, -100.0}) {
-        SCOPED_TRACE(ppm);
-        card->ppm = ppm;
-        card->jitterMs = 10;
+    const auto [capture, ppm] = GetParam();
+    card->ppm = ppm;
+    card->jitterMs = 10;
+    if (!capture) {
         Streamer out;
         ASSERT_EQ(out.open(card.audio(), 2, 1000), AudioOk);
         clock->advance(2 * 3600 * 1000);
@@ -160,9 +168,7 @@ TEST_F(SoundLayer, TwoHoursOnACardWhoseClockIsOffFollowTheCard)
         out.refill = false;
         out.dev->reset();
         out.dev->close();
-        out.dev.reset();
-        clock->runDue();
-
+    } else {
         Gatherer in;
         ASSERT_EQ(in.open(card.audio()), AudioOk);
         clock->advance(2 * 3600 * 1000);
@@ -171,10 +177,17 @@ TEST_F(SoundLayer, TwoHoursOnACardWhoseClockIsOffFollowTheCard)
         EXPECT_NEAR(static_cast<double>(in.bytes), 7200.0 * 88200 * (1 + ppm * 1e-6), 88200 * 0.4);
         in.dev->reset();
         in.dev->close();
-        in.dev.reset();
-        clock->runDue();
     }
+    clock->runDue();
 }
+
+INSTANTIATE_TEST_SUITE_P(FastAndSlow, CardClock,
+                         ::testing::Values(ClockCase{false, 100}, ClockCase{false, -100}, ClockCase{true, 100},
+                                           ClockCase{true, -100}),
+                         [](const auto& info) {
+                             return std::string(info.param.capture ? "Capture" : "Play")
+                                    + (info.param.ppm > 0 ? "Fast" : "Slow");
+                         });
 
 TEST_F(SoundLayer, AResetStopsTheSoundAtOnceAndHandsTheQueueBackInOrder)
 {
@@ -280,4 +293,28 @@ TEST_F(SoundLayer, AFailingCardEndsTheStreamWithTheErrorAndRestsQuietly)
     EXPECT_LE(card->calls() - calls, 2u) << "nothing spins on a dead card";
     EXPECT_EQ(s.dev->reset(), AudioOk);
     EXPECT_EQ(s.dev->close(), AudioOk);
+}
+
+TEST_F(SoundLayer, SinefontReturnsToIdleWhenTheCardFailsMidTone)
+{
+    QTemporaryDir folder;
+    sinefont::TForm1 form(folder.path());
+    form.edtF1->setText(QStringLiteral("1000"));
+    form.SpinEditDuree->setValue(0);
+    form.ButtonToneClick();
+    clock->advance(500);
+    ASSERT_TRUE(form.TonePlaying);
+    card->fail(ENODEV);
+    clock->advance(100);
+    clock->runDue();  // the close it asked for
+    EXPECT_FALSE(form.TonePlaying);
+    EXPECT_TRUE(form.ToneDeviceClosed);
+    EXPECT_FALSE(form.WaveOut);
+    EXPECT_EQ(form.btnStart->text(), QStringLiteral("&Start"));
+    card->replug();
+    form.ButtonToneClick();
+    clock->advance(100);
+    EXPECT_TRUE(form.TonePlaying) << "a new tone plays once the card is back";
+    form.btnStartClick();
+    clock->runDue();
 }
