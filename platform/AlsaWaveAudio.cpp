@@ -582,7 +582,8 @@ private:
             frames = static_cast<unsigned long>(std::min<std::uint64_t>(due, chunkFrames_));
         }
         // Some plugins (null) hand back the buffer untouched: it must read as silence.
-        std::fill(scratch_.begin(), scratch_.begin() + static_cast<long>(frames * deviceFrameBytes_), silence_);
+        if (!setup_.selfPaced)
+            std::fill(scratch_.begin(), scratch_.begin() + static_cast<long>(frames * deviceFrameBytes_), silence_);
         const long got = pcm_->readi(scratch_.data(), frames);
         if (got >= 0) {
             readSoFar_ += static_cast<std::uint64_t>(got);

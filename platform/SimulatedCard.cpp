@@ -87,8 +87,13 @@ public:
         const auto n = static_cast<unsigned long>(std::min<std::uint64_t>(pos_ - read_, frames));
         if (n == 0) return -EAGAIN;
         auto* p = static_cast<std::uint8_t*>(data);
+        if (!input_) {
+            std::fill(p, p + n * frameBytes_, frameBytes_ == setup_.channels ? 128 : 0);
+            read_ += n;
+            return static_cast<long>(n);
+        }
         for (unsigned long i = 0; i < n; ++i) {
-            const auto lr = input_ ? input_(read_ + i) : std::pair<std::int16_t, std::int16_t>{0, 0};
+            const auto lr = input_(read_ + i);
             for (unsigned c = 0; c < setup_.channels; ++c) {
                 const std::int16_t v = c == 0 ? lr.first : lr.second;
                 if (frameBytes_ == setup_.channels)
