@@ -212,6 +212,9 @@ QStringList TForm1::BuildSettingsLines()
                     line(QString::number(geometry().x()));
                 } else if (k == "VERSTART=") {
                     line(VersionCheckAtStart ? QStringLiteral("1") : QStringLiteral("0"));
+                } else if (k == "VERSION_HOST=") {
+                    if (!VersionHost.isEmpty())
+                        line(VersionHost);
                 } else if (k == "REPEATMUTE=") {
                     line(QString::number(controls::number(c)));
                 }
@@ -629,6 +632,8 @@ void TForm1::ApplySettingsFile()
                 VersionCheckAtStart = value == QLatin1String("1");
                 if (QObject* item = FindControl(nullptr, "MenuInfoVersion"))
                     controls::setChecked(item, VersionCheckAtStart);
+            } else if (k == "VERSION_HOST=") {
+                VersionHost = value.trimmed();
             } else if (k == "REPEATMUTE=") {
                 if (value == QLatin1String("0") || value == QLatin1String("5") || value == QLatin1String("10") || value == QLatin1String("15"))
                     controls::setNumber(c, *number);

@@ -249,6 +249,8 @@ void TForm1::buildControls()
     buildOverControls();
     buildCodeListControls();
     buildAnnouncementHandlers();
+    buildReadoutControls();
+    buildVersionCheckControls();
     placeConcernControls();
     ShowActivityState(1);
     resize(620, 500);
