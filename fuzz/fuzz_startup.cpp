@@ -16,6 +16,11 @@
 #include "ui/SettingsCodec.h"
 #include "ui/TForm1.h"
 
+#ifndef UNIFREQ_FUZZ_REPLAY
+// The font library keeps caches to the end of the process: not a finding of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace {
 
 void ensureApplication()
