@@ -109,7 +109,13 @@ public:
         std::vector<std::int16_t> left;
         if (rec_.state() == QProcess::NotRunning)
             return left;
-        QThread::msleep(300);  // the tail reaches the recorder
+        // What sounded until now is in the file once half a second more has come after it.
+        const QString file = dir_.filePath(QStringLiteral("rec.raw"));
+        const qint64 now = QFileInfo(file).size();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000 && QFileInfo(file).size() < now + 88200)
+            QThread::msleep(20);
         rec_.terminate();
         rec_.waitForFinished(3000);
         QFile f(dir_.filePath(QStringLiteral("rec.raw")));
