@@ -11,7 +11,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "tests/platform/AlsaUserConfig.h"
+
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,19 +24,15 @@ namespace pulsetest {
 
 class PrivatePulse {
 public:
-    // Makes ALSA's "default" the pulse plugin; call before the process first uses ALSA, which
-    // reads its configuration once.
+    // Makes ALSA's "default" the pulse plugin, until it goes.
     // extraAlsaConfig: more of ALSA's user configuration, for devices of the caller's own.
     explicit PrivatePulse(const QByteArray& extraAlsaConfig = {})
+        : alsa_(dir_.path(), "pcm.!default { type pulse }\nctl.!default { type pulse }\n" + extraAlsaConfig)
     {
-        QFile rc(dir_.filePath(QStringLiteral(".asoundrc")));
-        if (!dir_.isValid() || !rc.open(QIODevice::WriteOnly)) {
+        if (!dir_.isValid() || !alsa_.written()) {
             why_ = "no ALSA configuration could be written";
             return;
         }
-        rc.write("pcm.!default { type pulse }\nctl.!default { type pulse }\n" + extraAlsaConfig);
-        rc.close();
-        qputenv("HOME", dir_.path().toUtf8());
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
         recorder_ = QStandardPaths::findExecutable(QStringLiteral("parec"));
         if (daemon.isEmpty() || recorder_.isEmpty()) {
@@ -40,8 +40,8 @@ public:
             return;
         }
         server_ = QStringLiteral("unix:") + dir_.filePath(QStringLiteral("native"));
-        qputenv("XDG_RUNTIME_DIR", dir_.path().toUtf8());
-        qputenv("PULSE_SERVER", server_.toUtf8());
+        env_.set("XDG_RUNTIME_DIR", dir_.path().toUtf8());
+        env_.set("PULSE_SERVER", server_.toUtf8());
         daemon_.setProgram(daemon);
         daemon_.setArguments({QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
                               QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
@@ -129,7 +129,27 @@ public:
     }
 
 private:
+    // Sets environment variables and gives the old values back.
+    struct Env {
+        std::vector<std::pair<const char*, std::optional<QByteArray>>> saved;
+        void set(const char* name, const QByteArray& value)
+        {
+            saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+            qputenv(name, value);
+        }
+        ~Env()
+        {
+            for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+                if (it->second)
+                    qputenv(it->first, *it->second);
+                else
+                    qunsetenv(it->first);
+            }
+        }
+    };
     QTemporaryDir dir_;
+    ScopedAlsaUserConfig alsa_;
+    Env env_;
     QString recorder_, server_;
     QProcess daemon_, rec_;
     bool ok_ = false;

@@ -107,11 +107,9 @@ TEST(Alsa, AMissingDefaultIsReportedAndTheNullDeviceIsOffered)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    QFile rc(home.filePath(".asoundrc"));
-    ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
-    rc.write("pcm.!default { type hw card 7 }\n");  // no machine here has eight cards
-    rc.close();
-    qputenv("HOME", home.path().toUtf8());
+    // No machine here has eight cards.
+    const ScopedAlsaUserConfig config(home.path(), "pcm.!default { type hw card 7 }\n");
+    ASSERT_TRUE(config.written());
 
     auto audio = makeAlsaWaveAudio();
     Collect c;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
-#include <alsa/asoundlib.h>
 
 #include <array>
 #include <cmath>
@@ -77,7 +76,8 @@ std::string playAndHear(pulsetest::PrivatePulse& pulse, WaveAudio& audio)
         dev->unprepare(&h);
     dev->close();
     dev.reset();
-    QTest::qWaitFor([&] { return b.capturedLeft.size() >= heardAtEnd + 17640; }, 5000);
+    if (!QTest::qWaitFor([&] { return b.capturedLeft.size() >= heardAtEnd + 17640; }, 5000))
+        return "capture stops";
     in->reset();
     QTest::qWait(50);
     for (auto& h : heads)
@@ -108,8 +108,6 @@ TEST(PulseAudio, AToneOfASetLengthComesOutThatLongAndWholeAndIsCapturedBack)
     pulsetest::PrivatePulse pulse;
     if (!pulse.ok())
         GTEST_SKIP() << pulse.why();
-    // ALSA reads its configuration once: whatever another test of this process read goes.
-    snd_config_update_free_global();
     auto audio = makeAlsaWaveAudio();
     // A real server on a machine busy with other tests: a second try where the first one was
     // disturbed. A layer that cuts or breaks the sound fails both.
