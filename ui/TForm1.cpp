@@ -249,6 +249,7 @@ void TForm1::buildControls()
     buildOverControls();
     buildCodeListControls();
     buildAnnouncementHandlers();
+    buildBeaconHandlers();
     placeConcernControls();
     ShowActivityState(1);
     resize(620, 500);
