@@ -37,6 +37,10 @@ bool TcpLineServer::activate(QStringList& errors)
             made.push_back(s);
             if (s->listen(address, b.port)) {
                 connect(s, &QTcpServer::newConnection, this, [this, s] { accept(s); });
+                connect(s, &QTcpServer::acceptError, s, [s] {
+                    s->pauseAccepting();
+                    QTimer::singleShot(kAcceptPauseMs, s, [s] { s->resumeAccepting(); });
+                });
                 continue;
             }
             errors << QStringLiteral("%1:%2 %3").arg(b.address).arg(b.port).arg(s->errorString());
@@ -117,6 +121,11 @@ bool TcpLineServer::writeLine(ClientId id, const QByteArray& bytes)
 void TcpLineServer::accept(QTcpServer* server)
 {
     while (QTcpSocket* s = server->nextPendingConnection()) {
+        if (clientCount() >= kMaxClients) {
+            s->abort();
+            delete s;
+            continue;
+        }
         const ClientId id = nextId_++;
         auto c = std::make_unique<Client>();
         c->socket = s;

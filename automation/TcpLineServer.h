@@ -47,6 +47,12 @@ public:
     bool writeLine(ClientId id, const QByteArray& bytes);
     int clientCount() const { return static_cast<int>(clients_.size()); }
 
+    // The ten clients of the table and at most ten more that hold no slot; a newcomer beyond
+    // is closed at once, so that flooders cannot take the process's descriptors.
+    static constexpr int kMaxClients = 20;
+    // A failed accept (no descriptor left) stops accepting for this long, instead of trying
+    // again at once or never.
+    static constexpr int kAcceptPauseMs = 250;
     // Bytes a client may leave unread before it is cut off.
     static constexpr qint64 kMaxUnsent = 64 * 1024;
     // Socket read buffer per client, so a fast sender is held back by TCP and not by our memory.

@@ -1,5 +1,8 @@
 #include "core/LptPort.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace lpt {
 
 int pinIndex(int pin)
@@ -65,8 +68,9 @@ bool initialDataBit(int n, int storedBits, bool current)
 
 PinSetting parsePinSetting(int value)
 {
+    // The lowest number has no opposite: it is taken as the next one up.
     if (value < 0)
-        return {-value, Polarity::Negative};
+        return {-std::max(value, -std::numeric_limits<int>::max()), Polarity::Negative};
     return {value, Polarity::Positive};
 }
 

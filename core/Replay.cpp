@@ -233,7 +233,7 @@ void TForm1::EndOfPlaySteps()
             ShowActivityState(9);
         return;
     }
-    if (ReadoutContinues)
+    if (ReadoutKeepsTransmitter())
         return;
     if (!KeepTxAfterPlay) {
         ButtonTXOFFClick();

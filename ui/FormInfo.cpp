@@ -55,6 +55,7 @@ TFormInfo::TFormInfo(TForm1* form) : QWidget(form, Qt::Window), form_(form)
     lay->addLayout(buttons);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(CheckBoxVersion, &QCheckBox::toggled, this, [this] { CheckBoxVersionClick(); });
+    connect(BitBtnNewRelease, &QPushButton::clicked, this, [this] { BitBtnNewReleaseClick(); });
 }
 
 void TFormInfo::showEvent(QShowEvent* e)
@@ -69,6 +70,7 @@ void TFormInfo::FormShow()
     Label1->setText(QStringLiteral("UNIFREQ ") + QString::fromLatin1(TForm1::ProgramVersion));
     BitBtnNewRelease->setText(UiText(lang, "FormInfo.BitBtnNewRelease"));
     CheckBoxVersion->setText(UiText(lang, "FormInfo.CheckBoxVersion"));
+    InternetFailureText = UiText(lang, "InternetFailure");
     if (form_->VersionCheckAtStart)
         CheckBoxVersion->setChecked(true);
 }

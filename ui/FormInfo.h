@@ -1,6 +1,7 @@
 #pragma once
 // The about box and the start-up warning window: separate windows, hidden and shown, never
 // destroyed before the program ends.
+#include <QString>
 #include <QWidget>
 
 class QCheckBox;
@@ -25,6 +26,9 @@ public:
     void FormShow();
     void BitBtn1Click();
     void CheckBoxVersionClick();
+    void BitBtnNewReleaseClick();
+    // The version check's failure text, in the language of the last showing.
+    QString InternetFailureText = QStringLiteral("Internet failure");
 protected:
     void showEvent(QShowEvent* e) override;
 private:

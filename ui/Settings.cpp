@@ -2,6 +2,9 @@
 #include <QFile>
 #include <QLocale>
 #include <QDir>
+#include <QWidget>
+
+#include <algorithm>
 
 #include "automation/TFormTCPIP.h"
 #include "platform/Dialogs.h"
@@ -40,6 +43,9 @@ bool secondIsOptional(const KeyDef& d)
 }
 
 QString decimal(double v) { return QLocale::system().toString(v, 'g', 12); }
+
+// A window position that Qt can add a window's size to; far beyond any screen all the same.
+int windowCoordinate(int v) { return std::clamp(v, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); }
 
 // While the writer's own lines are noted, nothing is put back in their place.
 bool g_snapshotting = false;
@@ -206,6 +212,9 @@ QStringList TForm1::BuildSettingsLines()
                     line(QString::number(geometry().x()));
                 } else if (k == "VERSTART=") {
                     line(VersionCheckAtStart ? QStringLiteral("1") : QStringLiteral("0"));
+                } else if (k == "VERSION_HOST=") {
+                    if (!VersionHost.isEmpty())
+                        line(VersionHost);
                 } else if (k == "REPEATMUTE=") {
                     line(QString::number(controls::number(c)));
                 }
@@ -615,14 +624,16 @@ void TForm1::ApplySettingsFile()
                 }
             } else if (k == "FORMTOP=") {
                 if (number)
-                    setGeometry(QRect(QPoint(geometry().x(), *number), size()));
+                    setGeometry(QRect(QPoint(geometry().x(), windowCoordinate(*number)), size()));
             } else if (k == "FORMLEFT=") {
                 if (number)
-                    setGeometry(QRect(QPoint(*number, geometry().y()), size()));
+                    setGeometry(QRect(QPoint(windowCoordinate(*number), geometry().y()), size()));
             } else if (k == "VERSTART=") {
                 VersionCheckAtStart = value == QLatin1String("1");
                 if (QObject* item = FindControl(nullptr, "MenuInfoVersion"))
                     controls::setChecked(item, VersionCheckAtStart);
+            } else if (k == "VERSION_HOST=") {
+                VersionHost = value.trimmed();
             } else if (k == "REPEATMUTE=") {
                 if (value == QLatin1String("0") || value == QLatin1String("5") || value == QLatin1String("10") || value == QLatin1String("15"))
                     controls::setNumber(c, *number);

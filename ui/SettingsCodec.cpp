@@ -269,6 +269,7 @@ std::vector<KeyDef> buildOrder()
     add({"FORMLEFT=", K::Special, nullptr, nullptr, nullptr, "14"});
     add({"MSGALLWAYS=", K::OneOnly, nullptr, "CheckBoxMSG", nullptr, nullptr});
     add({"VERSTART=", K::Special, nullptr, nullptr, nullptr, "0"});
+    add({"VERSION_HOST=", K::Special, nullptr, nullptr, nullptr, nullptr});
     add({"CDMUTE=", K::OneZero, nullptr, "CheckBoxMute", nullptr, "0"});
     add({"MSGMUTE=", K::OneZero, nullptr, "CheckBoxMuteMessage", nullptr, "0"});
     add({"REPEATMUTE=", K::Special, nullptr, "SpinEditMuteMessage", nullptr, "0"});

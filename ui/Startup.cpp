@@ -10,9 +10,11 @@
 #include <QPrinter>
 #include <QSocketNotifier>
 #include <QSlider>
+#include <QThread>
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -42,11 +44,25 @@ extern "C" void onSessionSignal(int)
     errno = saved;
 }
 
+bool g_programRunning = false;
+
+// Whether the close path runs inside a loop of its own (a message box, a file dialog, a wait),
+// or before the main loop started.
+bool nestedLoop() { return !g_inMessageLoop || QThread::currentThread()->loopLevel() > 1; }
+
+// Once the close path has saved and released everything, the program ends. From a nested loop
+// it ends right here: returning into the interrupted handler would run the rest of it, which
+// may key a transmitter again, and quitting would not close the box anyway.
 void requestTerminate(TForm1& form)
 {
     form.TerminateRequested = true;
-    if (g_inMessageLoop)
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    if (!g_programRunning)
+        return;
+    if (nestedLoop()) {
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 // A session that ends has nobody to answer: every question gets its Yes.
@@ -125,6 +141,7 @@ int ProgramMain(int argc, char** argv)
         // The other windows are made with the main window's controls; none of them is
         // needed by its creation handler.
         TForm1 form;
+        g_programRunning = true;
         form.FormCreate();
         InstallSessionEndSignals(form);
         form.show();
@@ -137,6 +154,7 @@ int ProgramMain(int argc, char** argv)
             g_inMessageLoop = false;
         }
         RemoveSessionEndSignals();
+        g_programRunning = false;
     }
     return result;
 }
@@ -478,8 +496,12 @@ bool TForm1::FormClose()
 
 void TForm1::SessionEnd()
 {
-    if (ClosePathDone)
+    // The close path ran already and waits on something (the stop question of Quit, say):
+    // the session's end does not wait with it.
+    if (ClosePathDone) {
+        requestTerminate(*this);
         return;
+    }
     ClosePathDone = true;
     platform::Dialogs& attended = platform::dialogs();
     UnattendedDialogs unattended;
@@ -496,8 +518,12 @@ void TForm1::SessionEnd()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (FormClose())
-        event->accept();
-    else
+    if (!FormClose()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    // Closed from within a nested loop, the program ends as Quit does.
+    if (g_programRunning && nestedLoop())
+        requestTerminate(*this);
 }

@@ -250,6 +250,8 @@ void TForm1::buildControls()
     buildCodeListControls();
     buildAnnouncementHandlers();
     buildBeaconHandlers();
+    buildReadoutControls();
+    buildVersionCheckControls();
     placeConcernControls();
     ShowActivityState(1);
     resize(620, 500);

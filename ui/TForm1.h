@@ -769,6 +769,10 @@ public:
     void buildPlayerControls();
     void ButtonPlayWaveClick();
     void PlayMessage(int n);
+    // Plays FileToPlay as a message or the identification does: `standalone` (listening, or the
+    // repeater closed) on its own, else by the card's state: idle on both sides, capturing after
+    // `beforeFollowing` on the transmitters the images show, playing not at all.
+    void PlayAnnouncementNow(bool standalone, const std::function<void()>& beforeFollowing = {});
     void PlayFileNow();
     void PlayFileNowResetChannel();
     void PlayAckDtmf();
@@ -1016,8 +1020,30 @@ public:
     void FillLocalAddresses();
 
     // ---------------------------------------------------------------- spoken frequency and S-meter read-out
+    void buildReadoutControls();
     void TimerIPReadFreqTimer();
     void TimerIPReadSignalTimer();
+    void MenuSimuSRadioClick();
+    QString ReadoutDigits;
+    int FreqIndex = 0;
+    bool ScanningPending = false;
+    int SmeterIndex = 0;
+    // A read-out file of the "synthe" folder, by name.
+    static QString ReadoutFile(const QString& name);
+    // The player cannot take a read-out file now: something plays, or is being keyed.
+    bool ReadoutPlayerBusy() const;
+    // For every end of a play: true while a read-out has a file still to play after this one
+    // (the transmitter stays keyed and capture stays stopped); otherwise ReadoutContinues is
+    // cleared and the end of the play releases as after any announcement.
+    bool ReadoutKeepsTransmitter();
+private:
+    bool ReadoutUnderWay() const;
+    void FrequencyReadoutStep();
+    void SmeterReadoutStep();
+    void PlayScanning(bool last);
+    // Plays one file of the frequency's or the S-meter's read-out.
+    void PlayReadoutFile(const QString& name, bool last, bool frequency);
+public:
 
     // ---------------------------------------------------------------- hour-announcement channel
     void StartIpc();
@@ -1025,7 +1051,19 @@ public:
     // ---------------------------------------------------------------- scheduled sequences
 
     // ---------------------------------------------------------------- version check
+    void buildVersionCheckControls();
     void ApplicationEvents1Idle();
+    void MenuInfoVersionClick();
+    enum class VersionCheckSite { AtStart, AboutBox };
+    // Starts a check in the background; its answer is reported as the site wants it.
+    void StartVersionCheck(VersionCheckSite site);
+    // The web server of the versions file ("VERSION_HOST=": a host, or host:port); none at design.
+    QString VersionHost;
+    class VersionFetch* VersionCheck = nullptr;
+    bool IdleHandled = false;
+private:
+    void VersionCheckAnswer(VersionCheckSite site, const QString& listed);
+public:
 
     // ---------------------------------------------------------------- help, about box and warning window
 

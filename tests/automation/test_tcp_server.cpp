@@ -6,6 +6,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -495,4 +499,62 @@ TEST_F(LineServer, TheWindowAndItsTextsFollowTheInterfaceLanguage)
     EXPECT_EQ(w.GroupBoxServer->title(), QStringLiteral("TCPIP Server"));
     w.btnStartServer->click();
     EXPECT_EQ(w.StatusServer->text(), QStringLiteral("Server 127.0.0.1 running not connected"));
+}
+
+TEST_F(LineServer, ClientsWithoutASlotAreHeldToASmallBound)
+{
+    const int beyond = TcpLineServer::kMaxClients + 5;
+    for (int i = 0; i < beyond; ++i)
+        connectClient();
+    // The newest beyond the bound are closed; the ten of the table and the others stay.
+    ASSERT_TRUE(waitFor([&] {
+        int closed = 0;
+        for (auto& c : clients)
+            closed += c->state() == QAbstractSocket::UnconnectedState;
+        return closed == 5;
+    }));
+    EXPECT_EQ(form.IdTCPServer->clientCount(), TcpLineServer::kMaxClients);
+    for (int i = 0; i < beyond; ++i)
+        EXPECT_EQ(clients[static_cast<std::size_t>(i)]->state() == QAbstractSocket::ConnectedState, i < TcpLineServer::kMaxClients) << i;
+    for (std::size_t slot = 1; slot <= 10; ++slot)
+        EXPECT_TRUE(form.TcpSlotUsed[slot]);
+    // A slot freed is taken again by the next newcomer.
+    clients[0]->disconnectFromHost();
+    ASSERT_TRUE(waitFor([&] { return !form.TcpSlotUsed[1]; }));
+    QTcpSocket& late = connectClient();
+    EXPECT_EQ(nextLine(late), "Connected to UNIFREQ V2.5.4\r\n");
+    EXPECT_TRUE(form.TcpSlotUsed[1]);
+}
+
+TEST_F(LineServer, WithoutDescriptorsAcceptingPausesAndResumesWhenTheyAreBack)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' own checks need descriptors while none is left";
+#endif
+    // A client waits in the server's backlog, and then the process's descriptors are all taken:
+    // the server cannot accept it.
+    clients.push_back(std::make_unique<QTcpSocket>());
+    QTcpSocket& c = *clients.back();
+    c.connectToHost(QHostAddress::LocalHost, port());
+    ASSERT_TRUE(c.waitForConnected(kWaitMs));  // no event of the server's runs meanwhile
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 512);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> filler;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        filler.push_back(fd);
+    QTest::qWait(300);
+    const int takenWithout = form.IdTCPServer->clientCount();
+    const bool listening = form.IdTCPServer->listening();
+    for (int fd : filler)
+        ::close(fd);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_FALSE(filler.empty());
+    EXPECT_EQ(takenWithout, 0);
+    EXPECT_TRUE(listening);
+    // Descriptors are back: the waiting client is taken and greeted.
+    EXPECT_EQ(nextLine(c), "Connected to UNIFREQ V2.5.4\r\n");
+    EXPECT_EQ(form.IdTCPServer->clientCount(), 1);
 }

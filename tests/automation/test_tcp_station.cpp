@@ -6,6 +6,7 @@
 
 #include "automation/TFormTCPIP.h"
 #include "automation/TcpLineServer.h"
+#include "tests/automation/ReadoutFiles.h"
 
 namespace {
 
@@ -131,4 +132,63 @@ TEST_F(TcpStation, CaptureSendsTheKeepAliveUntilDtmfStopsIt)
     QTest::qWait(50);
     EXPECT_FALSE(client.canReadLine());
     EXPECT_EQ(form->KeepAliveTicks, 0) << "the count goes on; only the line stays home";
+}
+
+TEST_F(TcpStation, TheClientsFrequencyAndSmeterAreSpokenOnTheAir)
+{
+    readoutfiles::writeAll(programFolder.path());
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    std::size_t from = card->played.size();
+    int keyings = form->TxKeyCount;
+    // The read-out shows its own state at once: wait for the reply itself.
+    auto reply = [&](const QByteArray& line, QString TForm1::*stored) {
+        client.write(line + "\n");
+        client.flush();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (*form).*stored == QString::fromLatin1(line); }, 5000));
+    };
+    // A frequency that comes before any request is spoken too.
+    reply("145.500000", &TForm1::FrequencyReply);
+    EXPECT_NE(keyedBits(), 0);
+    capture(20);
+    EXPECT_EQ(readoutfiles::spoken(card->played, from), (QStringList{"1", "4", "5", "5", "0", "0", "on"}));
+    EXPECT_EQ(form->TxKeyCount - keyings, 1);
+    EXPECT_EQ(keyedBits(), 0);
+    EXPECT_EQ(form->AudioMode, AudioCapturing);
+
+    from = card->played.size();
+    keyings = form->TxKeyCount;
+    form->MenuTCPIPSignalLClick();
+    EXPECT_EQ(nextLine(), "SMETER_L\r\n");
+    reply("S5L", &TForm1::SmeterReply);
+    capture(10);
+    EXPECT_EQ(readoutfiles::spoken(card->played, from), (QStringList{"s", "5"}));
+    EXPECT_EQ(form->TxKeyCount - keyings, 1);
+    EXPECT_EQ(keyedBits(), 0);
+    EXPECT_EQ(form->AudioMode, AudioCapturing);
+}
+
+TEST_F(TcpStation, TheSmeterAskedAtTheStartOfAnOverReplacesItsCourtesyMessage)
+{
+    readoutfiles::writeAll(programFolder.path());
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    form->CheckBoxTransmettre->setChecked(true);
+    form->CheckBoxSignal->setChecked(true);
+    form->EditFichierTransmettre->setText(waveFile("k.wav"));
+    capture(2);
+    send("SQUELCH_LON");
+    capture(3);
+    ASSERT_TRUE(form->SmeterHold);
+    ASSERT_EQ(nextLine(), "SMETER_L\r\n");
+    const std::size_t from = card->played.size();
+    send("S7L");
+    EXPECT_EQ(form->PanelLastError->text(), "S7");
+    send("SQUELCH_LOFF");
+    capture(40);
+    const QStringList said = readoutfiles::spoken(card->played, from);
+    ASSERT_GE(said.size(), 3);
+    EXPECT_EQ(said.mid(said.size() - 2), (QStringList{"s", "7"})) << "after the replay, in place of the courtesy message";
+    EXPECT_EQ(said.count("s"), 1);
+    EXPECT_FALSE(form->SmeterHold);
+    EXPECT_EQ(keyedBits(), 0);
+    EXPECT_EQ(form->AudioMode, AudioCapturing);
 }

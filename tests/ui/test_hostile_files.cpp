@@ -1,5 +1,7 @@
 // The program's files against another user of the machine and against broken contents.
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "tests/ui/StartupFixture.h"
@@ -101,4 +103,21 @@ TEST_F(StartupTest, OneLineOfTheWindowsOriginalLeavesTheUtf8PathsIntact)
     const QByteArray saved = read(settings::kSettingsFile);
     EXPECT_TRUE(saved.contains("\r\nHELLO_PATH=" + wave.toUtf8() + "\r\n"));
     EXPECT_TRUE(saved.contains("\r\nDTMF_CODE=12 : action 05= \xc3\xa9t\xc3\xa9\r\n"));
+}
+
+TEST_F(StartupTest, NumbersAtTheEndsOfTheirRangeAreClampedBeforeAnyArithmetic)
+{
+    writeSettings({"FORMLEFT=2147483647", "FORMTOP=2147483647", "LPT01=-2147483648", "LPT14=-2147483648",
+                   "LPT16=-2147483648", "LPT17=-2147483648"});
+    auto& f = start();
+    for (int pin : {1, 14, 16, 17})
+        EXPECT_EQ(f.LptPinSettingValue(pin), -2000) << "pin " << pin << ": the longest pulse, active low";
+    EXPECT_LE(f.geometry().right(), 2 * QWIDGETSIZE_MAX);
+    EXPECT_GT(f.geometry().right(), f.geometry().left());
+    quit();
+    for (const char* key : {"FORMLEFT=", "FORMTOP="}) {
+        const QStringList saved = settingsLines().filter(QRegularExpression(QStringLiteral("^") + key));
+        ASSERT_EQ(saved.size(), 1) << key;
+        EXPECT_LE(saved[0].mid(static_cast<qsizetype>(std::strlen(key))).toLongLong(), QWIDGETSIZE_MAX) << key;
+    }
 }

@@ -76,13 +76,13 @@ TEST(SettingsCodec, TheWriterOrderHoldsEveryKeyOnceAndEndsOnItsLastKey)
     const auto& order = writerOrder();
     EXPECT_STREQ(order.front().key, "AUTO=");
     EXPECT_STREQ(order.back().key, "DELAYUNMUTE=");
-    // 140 keys, the five of a sequence counted once.
+    // 141 keys, the five of a sequence counted once.
     int keys = 0;
     for (const auto& d : order)
         if (d.instance <= 1 || std::string_view(d.key).rfind("MESSAGE", 0) == 0)
             ++keys;
-    EXPECT_EQ(keys, 140);
-    EXPECT_EQ(order.size(), 180u);
+    EXPECT_EQ(keys, 141);
+    EXPECT_EQ(order.size(), 181u);
     EXPECT_TRUE(looksComplete(joinLines(defaultFile())));
     auto cut = defaultFile();
     cut.pop_back();

@@ -1,0 +1,336 @@
+// The check for a newer release, against a small web server on loopback.
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include "automation/VersionCheck.h"
+#include "automation/Versions.h"
+#include "tests/ui/StartupFixture.h"
+#include "ui/FormInfo.h"
+
+namespace {
+
+// Answers every request as told; keeps the heads it was sent.
+class HttpStub : public QObject {
+public:
+    enum Mode { Answer, Endless, Silent, Hold };
+    Mode mode = Answer;
+    QByteArray status = "200 OK";
+    QByteArray body;
+    QList<QByteArray> heads;
+
+    HttpStub()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = server.nextPendingConnection())
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { received(s); });
+        });
+    }
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server.serverPort()); }
+    // Answers the request held.
+    void release()
+    {
+        if (held)
+            answer(held);
+        held = nullptr;
+    }
+
+private:
+    void received(QTcpSocket* s)
+    {
+        pending[s] += s->readAll();
+        const qsizetype end = pending[s].indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        heads << pending[s].left(end);
+        pending.remove(s);
+        if (mode == Answer)
+            answer(s);
+        else if (mode == Hold)
+            held = s;
+        else if (mode == Endless)
+            endless(s);
+    }
+    void answer(QTcpSocket* s)
+    {
+        s->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size())
+                 + "\r\nConnection: close\r\n\r\n" + body);
+        s->disconnectFromHost();
+    }
+    // Lines of a versions file without end, until the client hangs up (4 MB at the most).
+    void endless(QTcpSocket* s)
+    {
+        s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n");
+        auto sent = std::make_shared<qint64>(0);
+        auto more = [s, sent] {
+            if (s->state() != QAbstractSocket::ConnectedState || *sent > 4 * 1024 * 1024)
+                return;
+            const QByteArray chunk = QByteArray("sinefont=1.0.0\r\n").repeated(512);
+            *sent += s->write(chunk);
+        };
+        connect(s, &QTcpSocket::bytesWritten, this, more);
+        more();
+    }
+
+    QTcpServer server;
+    QHash<QTcpSocket*, QByteArray> pending;
+    QTcpSocket* held = nullptr;
+};
+
+class VersionCheckTest : public StartupTest {
+protected:
+    HttpStub web;
+
+    TForm1& startWithHost(const QString& host)
+    {
+        auto& f = start();
+        f.VersionHost = host;
+        return f;
+    }
+    bool waitFor(const std::function<bool()>& pred, int ms = 5000) { return QTest::qWaitFor(pred, ms); }
+    void clickNewRelease()
+    {
+        form->FormInfo->show();
+        form->FormInfo->BitBtnNewRelease->click();
+    }
+    // Until the check under way has its answer.
+    bool checkEnds()
+    {
+        return waitFor([&] { return !form->VersionCheck->running(); });
+    }
+    bool leftBehind() const { return QFile::exists(path(versions::kLocalFile)); }
+};
+
+} // namespace
+
+TEST(Versions, VersionsCountByTheFirstCharacterOfEachPart)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"", 0}, {"2.5.4", 254}, {"2.5.5", 255}, {"2.10.0", 210}, {"3", 300}, {"3.1", 310},
+        {".5.4", 54}, {"2..4", 204}, {"2.x.4", 200}, {"v2.5.4", 0}, {"2.5.4 beta", 254}, {"2.5.4.9", 254},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(versions::VersionToInt(text), value) << text;
+    EXPECT_TRUE(versions::IsNewer("2.5.5", "2.5.4"));
+    EXPECT_TRUE(versions::IsNewer("3", "2.5.4"));
+    EXPECT_FALSE(versions::IsNewer("2.5.4", "2.5.4"));
+    EXPECT_FALSE(versions::IsNewer("2.10.0", "2.5.4"));
+    EXPECT_FALSE(versions::IsNewer("", "2.5.4"));
+}
+
+TEST(Versions, TheEntryOfTheKeyIsTheFirstLineWhoseTextBeforeItsFirstEqualsIsTheKey)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"sinefont=1.2.0\r\nunifreq=2.5.5\r\n", "2.5.5"},
+        {"sinefont=1.2.0\nunifreq=2.5.5", "2.5.5"},
+        {"sinefont=1.2.0\runifreq=2.5.5\r", "2.5.5"},
+        {"unifreq=2.5.5\r\nunifreq=9.9.9\r\n", "2.5.5"},
+        {"unifreq=2.5.5=beta\r\n", "2.5.5=beta"},
+        {"=unifreq=2.5.5\r\nunifreq2=3\r\n", ""},
+        {"Unifreq=2.5.5\r\n", ""},
+        {"unifreq =2.5.5\r\n", ""},
+        {" unifreq=2.5.5\r\n", ""},
+        {"<html><body>unifreq=2.5.5</body></html>", ""},
+        {"\r\n<html>\nunifreq=2.5.5\n", ""},
+        {"abc<\nunifreq=2.5.5\n", "2.5.5"},
+        {"ab", ""},
+        {"", ""},
+    };
+    for (const auto& [file, version] : cases)
+        EXPECT_EQ(versions::LatestVersion(file, versions::kProgramKey), version) << file;
+}
+
+TEST(Versions, TheHostSettingNamesAServerAndNothingElse)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"example.org", "http://example.org/index_fichiers/versions.txt"},
+        {" example.org:8080 ", "http://example.org:8080/index_fichiers/versions.txt"},
+        {"127.0.0.1:81", "http://127.0.0.1:81/index_fichiers/versions.txt"},
+        {"[::1]:81", "http://[::1]:81/index_fichiers/versions.txt"},
+        {"", ""},
+        {"http://example.org", ""},
+        {"example.org/other", ""},
+        {"user@example.org", ""},
+        {"example.org?x", ""},
+        {"example.org:port", ""},
+    };
+    for (const auto& [host, address] : cases)
+        EXPECT_EQ(VersionFetch::Address(QString::fromLatin1(host)).toString(), QString::fromLatin1(address)) << host;
+}
+
+TEST_F(VersionCheckTest, TheAboutBoxReportsNewerUpToDateAndFailure)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString closedHost = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+
+    struct Case {
+        const char* name;
+        HttpStub::Mode mode;
+        QByteArray status, body;
+        const char* text;  // the box's text id
+        int beeps;
+        bool closedPort = false;
+    };
+    const Case cases[] = {
+        {"2.5.5 listed", HttpStub::Answer, "200 OK", "sinefont=1.4.0\r\nunifreq=2.5.5\r\n", "NewerVersion", 1},
+        {"2.5.4 listed", HttpStub::Answer, "200 OK", "unifreq=2.5.4\r\n", "UpToDate", 0},
+        {"2.10.0 listed", HttpStub::Answer, "200 OK", "unifreq=2.10.0\r\n", "UpToDate", 0},
+        {"a capitalised key", HttpStub::Answer, "200 OK", "Unifreq=2.5.5\r\n", "InternetFailure", 0},
+        {"a blank before the equals sign", HttpStub::Answer, "200 OK", "unifreq =2.5.5\r\n", "InternetFailure", 0},
+        {"an HTML page holding the key", HttpStub::Answer, "200 OK", "<html>\nunifreq=2.5.5\n</html>", "InternetFailure", 0},
+        {"a 404 page holding the key", HttpStub::Answer, "404 Not Found", "unifreq=2.5.5\r\n", "InternetFailure", 0},
+        {"an empty body", HttpStub::Answer, "200 OK", "", "InternetFailure", 0},
+        {"an endless body", HttpStub::Endless, "", "", "InternetFailure", 0},
+        {"a server that never answers", HttpStub::Silent, "", "", "InternetFailure", 0},
+        {"a closed port", HttpStub::Answer, "", "", "InternetFailure", 0, true},
+    };
+    startWithHost(web.host());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        web.mode = c.mode;
+        web.status = c.status;
+        web.body = c.body;
+        form->VersionHost = c.closedPort ? closedHost : web.host();
+        dialogs->boxes.clear();
+        dialogs->beeps = 0;
+        clickNewRelease();
+        if (c.mode == HttpStub::Silent) {
+            const qsizetype asked = web.heads.size();
+            ASSERT_TRUE(waitFor([&] { return web.heads.size() > asked; }));
+            QTest::qWait(50);
+            EXPECT_TRUE(dialogs->boxes.empty()) << "the window never waits for the answer";
+            clock->advance(form->VersionCheck->timeLimitMs);
+        }
+        ASSERT_TRUE(waitFor([&] { return !dialogs->boxes.empty(); }));
+        EXPECT_EQ(dialogs->boxes.size(), 1u);
+        EXPECT_EQ(dialogs->boxes[0].text, form->Text(c.text));
+        EXPECT_EQ(dialogs->boxes[0].icon, std::string_view(c.text) == "InternetFailure" ? platform::Dialogs::Warning
+                                                                                        : platform::Dialogs::Information);
+        EXPECT_EQ(dialogs->beeps, c.beeps);
+        EXPECT_FALSE(leftBehind());
+    }
+
+    // What was asked: the file's path, no cache, the address as user agent.
+    ASSERT_FALSE(web.heads.isEmpty());
+    const QByteArray head = web.heads.front();
+    EXPECT_TRUE(head.startsWith("GET /index_fichiers/versions.txt HTTP/1.1\r\n")) << head.toStdString();
+    const QByteArray agent = "User-Agent: http://" + web.host().toLatin1() + "/index_fichiers/versions.txt\r\n";
+    EXPECT_TRUE(head.contains(agent)) << head.toStdString();
+    EXPECT_TRUE(head.contains("Cache-Control: no-cache")) << head.toStdString();
+}
+
+TEST_F(VersionCheckTest, WithoutAHostTheCheckFailsAtOnceWithoutAsking)
+{
+    startWithHost(QString());
+    form->MenuFrancaisClick();
+    QFile stale(path(versions::kLocalFile));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("unifreq=9.9.9\r\n");
+    stale.close();
+    clickNewRelease();
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_EQ(dialogs->boxes[0].text, QString::fromUtf8("Echec Internet"));
+    EXPECT_FALSE(leftBehind()) << "an old local file never counts";
+
+    // Nor at start-up, where a failure says nothing.
+    dialogs->boxes.clear();
+    form->VersionCheckAtStart = true;
+    form->ApplicationEvents1Idle();
+    EXPECT_FALSE(form->VersionCheck->running());
+    EXPECT_TRUE(dialogs->boxes.empty());
+    EXPECT_TRUE(web.heads.isEmpty());
+}
+
+TEST_F(VersionCheckTest, TheStartUpCheckRunsOnceAndSpeaksOnlyOfANewerRelease)
+{
+    struct Case {
+        QByteArray body;
+        bool atStart;
+        int boxes;
+    };
+    const Case cases[] = {
+        {"unifreq=2.5.5\r\n", true, 1},
+        {"unifreq=2.5.4\r\n", true, 0},
+        {"nothing here\r\n", true, 0},
+        {"unifreq=2.5.5\r\n", false, 0},
+    };
+    for (const auto& c : cases) {
+        web.body = c.body;
+        writeSettings({c.atStart ? "VERSTART=1" : "VERSTART=0", "VERSION_HOST=" + web.host()});
+        startWithHost(web.host());
+        dialogs->boxes.clear();
+        dialogs->beeps = 0;
+        const qsizetype asked = web.heads.size();
+        form->ApplicationEvents1Idle();
+        EXPECT_EQ(form->VersionCheck->running(), c.atStart);
+        ASSERT_TRUE(checkEnds());
+        EXPECT_EQ(web.heads.size() - asked, c.atStart ? 1 : 0);
+        EXPECT_EQ(static_cast<int>(dialogs->boxes.size()), c.boxes);
+        EXPECT_EQ(dialogs->beeps, c.boxes);
+        if (c.boxes) {
+            EXPECT_EQ(dialogs->boxes[0].text, "A more recent release is available ! Please see menu Info");
+        }
+        // Unhooked after its first call.
+        form->ApplicationEvents1Idle();
+        EXPECT_FALSE(form->VersionCheck->running());
+        EXPECT_FALSE(leftBehind());
+        quit();
+    }
+}
+
+TEST_F(VersionCheckTest, AnAnswerNobodyWaitsForAnyMoreIsDropped)
+{
+    startWithHost(web.host());
+    web.mode = HttpStub::Hold;
+    web.body = "unifreq=2.5.5\r\n";
+
+    // The about box closed meanwhile.
+    clickNewRelease();
+    ASSERT_TRUE(waitFor([&] { return web.heads.size() == 1; }));
+    form->FormInfo->BitBtn1->click();
+    web.release();
+    ASSERT_TRUE(checkEnds());
+    QTest::qWait(20);
+    EXPECT_TRUE(dialogs->boxes.empty());
+    EXPECT_FALSE(leftBehind());
+
+    // The program quit meanwhile.
+    clickNewRelease();
+    ASSERT_TRUE(waitFor([&] { return web.heads.size() == 2; }));
+    form->MenuQuitterClick();
+    dialogs->boxes.clear();
+    web.release();
+    waitFor([&] { return !form->VersionCheck->running(); }, 1000);
+    QTest::qWait(20);
+    EXPECT_TRUE(dialogs->boxes.empty());
+}
+
+TEST_F(VersionCheckTest, TheMenuItemAndTheAboutBoxOptionAgreeAndTheHostIsKeptInTheSettings)
+{
+    writeSettings({"VERSTART=1", "VERSION_HOST=versions.example.org:8080"});
+    auto& f = start();
+    EXPECT_EQ(f.VersionHost, "versions.example.org:8080");
+    EXPECT_TRUE(f.MenuInfoVersion->isChecked());
+    f.MenuInfoVersion->trigger();
+    EXPECT_FALSE(f.VersionCheckAtStart);
+    EXPECT_FALSE(f.FormInfo->CheckBoxVersion->isChecked());
+    f.MenuInfoVersion->trigger();
+    EXPECT_TRUE(f.VersionCheckAtStart);
+    EXPECT_TRUE(f.FormInfo->CheckBoxVersion->isChecked());
+    quit();
+    const QStringList lines = settingsLines();
+    const qsizetype at = lines.indexOf("VERSTART=1");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines.value(at + 1), "VERSION_HOST=versions.example.org:8080");
+
+    // An empty host writes no line.
+    writeSettings({"VERSION_HOST="});
+    start();
+    EXPECT_TRUE(form->VersionHost.isEmpty());
+    quit();
+    EXPECT_TRUE(settingsLines().filter("VERSION_HOST").isEmpty());
+}
