@@ -237,7 +237,6 @@ TEST_F(Beacons, InactivityStopTurnsTheCaptionRedUntilActivityReturns)
 
 TEST_F(Beacons, ABusyChannelInManualModeSkipsTheBeaconUnlessAllowed)
 {
-    form->CheckBoxDTMF->setChecked(true);
     beaconEvery(5);
     card->feed(leftTone(26, 1000));
     EXPECT_EQ(run(5200), Names{});
