@@ -265,7 +265,9 @@ void TForm1::PerformDtmfAction(const dtmfcode::Action& action, const QString& ro
         save_configuration();
         break;
     case K::HourBeacon:
-        HourBeaconByDtmf = true;
+        // With the wave source nothing starts, and a mark left set would treat a later manual
+        // announcement as one started by a code.
+        HourBeaconByDtmf = RadioButtonB2Bh->isChecked() || RadioButtonHORAK->isChecked();
         if (RadioButtonB2Bh->isChecked())
             controls::clickFromCode(ButtonBH);
         if (RadioButtonHORAK->isChecked())

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "automation/DtmfActions.h"
+#include "platform/Shell.h"
 #include "tests/automation/LineClient.h"
 #include "ui/ControlAccess.h"
 #include "ui/SequenceWindows.h"
@@ -15,6 +16,7 @@ namespace {
 
 class DtmfStation : public OverFixture {
 protected:
+    platform::ScopedRecordingShell shell;  // the program actions must not end a real process
     QString ack;
     QString nack;
 
@@ -121,6 +123,10 @@ TEST_F(DtmfStation, OneRowPerKindOfAction)
          [&] { return form->EditAppli->text().isEmpty(); }, false},
         {"a program closed", "90 : action 90= Close an external task [tool]", [] {},
          [&] { return form->EditAppliClose->text() == "tool"; }, true},
+        {"the hour beacon with the wave source starts nothing and leaves no mark",
+         "29 : action 29= Play Day/Time beacon used as secondary beacon",
+         [&] { form->HourBeaconByDtmf = false; form->RadioButtonB2Wave->setChecked(true); },
+         [&] { return !form->HourBeaconByDtmf; }, false},
         {"the settings saved", "99 : action 99= Save configuration", [] {},
          [&] { return QFile::exists(ProgramFile("Unifreq.ini")); }, true},
         {"a button disabled in AUTO is clicked all the same", "92 : action 92= Stop Recording", [&] { autoMode(true); },
