@@ -82,7 +82,7 @@ void TFormSequence::ButtonTestClick()
         for (int c = NextChar; c <= code.size(); ++c) {
             m.EditCodeDTMF->setText(code.mid(c - 1, 1));
             SendingKeys = true;
-            controls::click(m.ButtonSimuDTMF);
+            controls::clickFromCode(m.ButtonSimuDTMF);
             if (c < code.size()) {
                 restart(TimerBlanc, 500);
                 NextChar = c + 1;

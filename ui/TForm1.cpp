@@ -252,6 +252,7 @@ void TForm1::buildControls()
     buildSequenceControls();
     buildReadoutControls();
     buildVersionCheckControls();
+    buildDtmfCommandControls();
     placeConcernControls();
     ShowActivityState(1);
     resize(620, 500);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -144,6 +145,33 @@ TEST_F(SequenceStation, RunSendsEachCodeKeyByKeyWithItsWaitsThenLogsItsExit)
     EXPECT_EQ(form->PanelSEQ->text(), "---");
     EXPECT_EQ(logged(QStringLiteral("Exit Sequence REINIT")), 1);
     EXPECT_FALSE(w->TimerMaxi.running());
+}
+
+TEST_F(SequenceStation, CodesSentArePerformedAnsweredAndTheTransmitterReleased)
+{
+    form->CheckBoxDTMF->setChecked(true);
+    form->MessagePath[4] = waveFile("ack.wav", 400);
+    form->MessagePath[2] = waveFile("nack.wav", 400);
+    form->CheckBoxACK->setChecked(true);
+    form->CheckBoxNACK->setChecked(true);
+    form->CheckBoxStandby->setChecked(true);
+    const QString off = QStringLiteral("12 : action 34= Disabled TimerOut");
+    const QString on = QStringLiteral("34 : action 35= Enabled TimerOut");
+    form->ListBoxCodesDTMF->addItem(off);
+    form->ListBoxCodesDTMF->addItem(on);
+    // The unknown code waits long enough to be refused; the ACKs and the NACK hold the next steps.
+    fill(form->FormPlan[3], {{1, "12", "1"}, {2, "77", "6"}, {3, "34", "1"}});
+    int opens = card->stats.outputOpens;
+    form->FormPlan[3]->ButtonTest->click();
+    clock->advance(1500);
+    EXPECT_FALSE(form->CheckBoxStandby->isChecked());
+    EXPECT_TRUE(form->MemoLog->toPlainText().contains(QStringLiteral("Code ") + off));
+    clock->advance(15000);
+    EXPECT_TRUE(form->CheckBoxStandby->isChecked());
+    EXPECT_TRUE(form->MemoLog->toPlainText().contains(QStringLiteral("Code ") + on));
+    EXPECT_EQ(keysSent(), "127734");
+    EXPECT_EQ(card->stats.outputOpens - opens, 3) << "two ACKs and the NACK";
+    EXPECT_EQ(logged(QStringLiteral("Exit Sequence #3")), 1);
 }
 
 TEST_F(SequenceStation, StepsWaitWhileAFilePlaysAndOneSequenceRunsAtATime)
