@@ -295,6 +295,19 @@ public:
     void waveInClosed(platform::WaveInDevice*) override;
     void waveOutOpened(platform::WaveOutDevice*) override;
     void waveOutDone(platform::WaveOutDevice*, platform::WaveBuffer*) override;
+    void waveInFailed(platform::WaveInDevice*, int code) override;
+    void waveOutFailed(platform::WaveOutDevice*, int code) override;
+
+    // ---------------------------------------------------------------- sound card failures
+    // A device that failed for good ends what it served; capture is tried again until the
+    // card is back.
+    platform::Timer TimerSoundRetry{5000};
+    bool SoundRetryReady = false;  // capture comes back ready to record
+    void MMWimFailed(int code);
+    void MMWomFailed(int code);
+    void ReportSoundFailure(int code);
+    void ResumeCaptureAfterSoundFailure(bool ready);
+    void TimerSoundRetryTimer();
 
     // ---------------------------------------------------------------- analysis and detectors
     // Analyses one channel's block: sets ToneDetected and DtmfKeyInBlock.
