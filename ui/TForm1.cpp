@@ -250,6 +250,7 @@ void TForm1::buildControls()
     buildCodeListControls();
     buildAnnouncementHandlers();
     buildSequenceControls();
+    buildBeaconHandlers();
     buildReadoutControls();
     buildVersionCheckControls();
     buildDtmfCommandControls();
