@@ -254,6 +254,7 @@ void TForm1::buildControls()
     buildReadoutControls();
     buildVersionCheckControls();
     buildDtmfCommandControls();
+    buildHourControls();
     placeConcernControls();
     ShowActivityState(1);
     resize(620, 500);
