@@ -298,6 +298,13 @@ void TForm1::PlayMessage(int n)
             LabelEtatLoop->setEnabled(false);
             LabelEtatLoop->setText(QStringLiteral("MSG=NO"));
         }
+    }
+    PlayAnnouncementNow(standalone);
+}
+
+void TForm1::PlayAnnouncementNow(bool standalone, const std::function<void()>& beforeFollowing)
+{
+    if (standalone) {
         if (!MonitorOnly) {
             PlayFileNow();
         } else {
@@ -313,6 +320,8 @@ void TForm1::PlayMessage(int n)
             ButtonPlayWaveClick();
         }
     } else if (AudioMode == AudioCapturing) {
+        if (beforeFollowing)
+            beforeFollowing();
         PlayFollowingTransmitter();
     }
 }

@@ -122,26 +122,10 @@ void TForm1::ButtonIdentClick()
         return;
     }
     FileToPlay = file;
-    if (MonitorOnly || !RepeaterOpen) {
-        if (!MonitorOnly) {
-            PlayFileNow();
-        } else {
-            ChannelSelector = 0;
-            ButtonPlayWaveClick();
-        }
-        return;
-    }
-    if (AudioMode == AudioIdle) {
-        if (!KeyingForReplay && !KeyingForPlay) {
-            ChannelSelector = 3;
-            KeepTxAfterPlay = false;
-            ButtonPlayWaveClick();
-        }
-    } else if (AudioMode == AudioCapturing) {
+    PlayAnnouncementNow(MonitorOnly || !RepeaterOpen, [this] {
         // The over's time-out goes on from where it was when the signal is still there after.
         RecordTimeUsedMs = TimerRecord.running() && MenuDuplex->isChecked() ? ProgressTicks * 100 : 0;
-        PlayFollowingTransmitter();
-    }
+    });
 }
 
 void TForm1::TimerIdentTimer()

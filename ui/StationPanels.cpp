@@ -297,6 +297,9 @@ void TForm1::buildStationControls()
         c->hide();
     Label12 = label("Label12");
     Label12->setAlignment(Qt::AlignCenter);
+    // A ruled line: its "=" ends are cut evenly rather than wrapped in the longer language.
+    Label12->setWordWrap(false);
+    Label12->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     {
         QFont f = Label12->font();
         f.setPointSizeF(f.pointSizeF() * 0.85);

@@ -769,6 +769,10 @@ public:
     void buildPlayerControls();
     void ButtonPlayWaveClick();
     void PlayMessage(int n);
+    // Plays FileToPlay as a message or the identification does: `standalone` (listening, or the
+    // repeater closed) on its own, else by the card's state: idle on both sides, capturing after
+    // `beforeFollowing` on the transmitters the images show, playing not at all.
+    void PlayAnnouncementNow(bool standalone, const std::function<void()>& beforeFollowing = {});
     void PlayFileNow();
     void PlayFileNowResetChannel();
     void PlayAckDtmf();
