@@ -220,11 +220,4 @@ void TForm1::keyReleaseEvent(QKeyEvent* event)
     event->accept();
 }
 
-void TForm1::focusOutEvent(QFocusEvent* event)
-{
-    // A key released in another window never comes up here.
-    heldVirtualKey_ = 0;
-    QWidget::focusOutEvent(event);
-}
-
 } // namespace keyburst
