@@ -1,5 +1,7 @@
 #include "automation/MessageRules.h"
 
+#include <algorithm>
+
 namespace messagerules {
 
 QString hourWindowFile(const QString& first, const QString& second, int start, int end, int hour)
@@ -11,3 +13,8 @@ QString hourWindowFile(const QString& first, const QString& second, int start, i
 }
 
 } // namespace messagerules
+
+int messagerules::periodIntervalMs(int seconds)
+{
+    return std::clamp(seconds, 3, 99) * 1000;
+}

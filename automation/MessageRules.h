@@ -9,4 +9,8 @@ namespace messagerules {
 // when the second is empty or start = end.
 QString hourWindowFile(const QString& first, const QString& second, int start, int end, int hour);
 
+// A message period as read (seconds, kept and written back as it stands) as a timer interval:
+// clamped to the up-down's 3 to 99 s, in milliseconds, so no value can overflow it.
+int periodIntervalMs(int seconds);
+
 } // namespace messagerules

@@ -1,6 +1,8 @@
 // Audio memory, the maximum record length and starting capture.
 #include "ui/TForm1.h"
 
+#include "automation/MessageRules.h"
+
 #include <QApplication>
 #include <QCursor>
 
@@ -196,7 +198,7 @@ void TForm1::ButtonStartRecordClick()
     if (!MonitorOnly) {
         if (RepeaterOpen && AutoModeShown()) {
             auto startPing = [this] {
-                TimerLoopMessage.setInterval(MessagePeriod[5] * 1000);
+                TimerLoopMessage.setInterval(messagerules::periodIntervalMs(MessagePeriod[5]));
                 TimerLoopMessage.start();
                 PingArmed = true;
             };

@@ -82,9 +82,11 @@ void TForm1::CaptureBlockSteps()
                 AnalyseBlock(AnalysisRight);
             DropConflictingDtmfKeys(left);
             CollectBlockDtmfKey(left);
-            if (!SpeedButtonAuto->isChecked())
-                ChannelsFreeWhileListening = !(LevelReachesSlider(true) || LevelReachesSlider(false));
         }
+        // Whatever the DTMF boxes: a value kept from when they were ticked would hold the
+        // beacon off for good.
+        if (!SpeedButtonAuto->isChecked())
+            ChannelsFreeWhileListening = !(LevelReachesSlider(true) || LevelReachesSlider(false));
     } else if (!RepeaterOpen) {
         ToneDetected = false;
         DtmfKeyInBlock.clear();

@@ -80,6 +80,7 @@ void TForm1::ButtonTXONClick()
 {
     if (Muted)
         return;
+    ++TxKeyRequests;
     const bool unifreq = MenuUnifreq->isChecked();
     const bool inhibLeft = MenuInhibGauche->isChecked();
     const bool inhibRight = MenuInhibDroit->isChecked();
@@ -180,16 +181,20 @@ void TForm1::ButtonTXONClick()
 void TForm1::ButtonTXOFFClick()
 {
     TimerTXMaxi.stop();
-    auto released = [this](bool& pttOn) {
+    // An over may start and key during an RX delay: the rest of this release must not undo it.
+    const int keyings = TxKeyRequests;
+    auto released = [this, keyings](bool& pttOn) {
         ShowTxReleased();
         KInhibitedThisOver = false;
         pttOn = false;
         platform::DelayWithMessages(RxDelayMs);
+        return TxKeyRequests == keyings;
     };
     if (ComPortOpen() && ComPttOn) {
         SetComLine(false, LineDtr);
         SetComLine(false, LineRts);
-        released(ComPttOn);
+        if (!released(ComPttOn))
+            return;
     }
     const bool sLeft = CheckBoxPTTSleft->isChecked();
     const bool sRight = CheckBoxPTTSright->isChecked();
@@ -198,7 +203,8 @@ void TForm1::ButtonTXOFFClick()
             SendLineToClients(QStringLiteral("RECEIVE_L"));
         if (sRight)
             SendLineToClients(QStringLiteral("RECEIVE_R"));
-        released(ServerPttOn);
+        if (!released(ServerPttOn))
+            return;
     }
     const bool pLeft = CheckBoxPTTLPTleft->isChecked();
     const bool pRight = CheckBoxPTTLPTright->isChecked();

@@ -2,6 +2,8 @@
 // the beacon, courtesy message or release that closes a duplex over.
 #include "ui/TForm1.h"
 
+#include "automation/MessageRules.h"
+
 #include "core/ReplayMath.h"
 #include "platform/Clock.h"
 
@@ -84,7 +86,7 @@ void TForm1::RestartClosingDelay()
     TimerLoopMessage.stop();
     TimerRPT.start();
     if (CheckBoxPing->isChecked()) {
-        TimerLoopMessage.setInterval(MessagePeriod[5] * 1000);
+        TimerLoopMessage.setInterval(messagerules::periodIntervalMs(MessagePeriod[5]));
         TimerLoopMessage.start();
         PingArmed = true;
     }
@@ -298,7 +300,7 @@ void TForm1::OverEndRelease()
         if (!RepeatMode) {
             ButtonTXOFFClick();
         } else if (!TimerWaitOut.running()) {
-            ChannelSelector = MenuPrioriteGauche->isChecked() ? 2 : MenuprioriteDroit->isChecked() ? 1 : SavedChannelSelector;
+            ChannelSelector = KeptTxSelector();
             ButtonTXONClick();
         }
     }
@@ -313,6 +315,15 @@ void TForm1::OverEndRelease()
     } else {
         ReleaseAndListen();
     }
+}
+
+std::uint8_t TForm1::KeptTxSelector() const
+{
+    if (MenuDuplexRepeTrans->isChecked() && MenuPrioriteGauche->isChecked())
+        return 2;
+    if (MenuDuplexRepeTrans->isChecked() && MenuprioriteDroit->isChecked())
+        return 1;
+    return SavedChannelSelector;
 }
 
 bool TForm1::ContinuousRecordingHeld() const

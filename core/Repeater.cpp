@@ -166,8 +166,8 @@ void TForm1::TimerRPTTimer()
     TimerLoopMessage.stop();
     TimerIdent.stop();
     PingArmed = false;
-    if (FilePlaying) {
-        // Never over an announcement: the step comes again after one more closing delay.
+    if (FilePlaying || KeyingForReplay || ReplayWaveOut) {
+        // Never over an announcement or a replay: the step comes again after one more closing delay.
         TimerRPT.start();
         if (CheckBoxPing->isChecked()) {
             TimerLoopMessage.start();

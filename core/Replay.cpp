@@ -2,6 +2,8 @@
 // wave-file play alike.
 #include "ui/TForm1.h"
 
+#include "automation/MessageRules.h"
+
 #include <QCoreApplication>
 #include <QListWidget>
 #include <cmath>
@@ -238,8 +240,7 @@ void TForm1::EndOfPlaySteps()
     if (!KeepTxAfterPlay) {
         ButtonTXOFFClick();
     } else {
-        // Keyed again on the channel the over or the caller saved, not on the mode's side.
-        ChannelSelector = SavedChannelSelector;
+        ChannelSelector = KeptTxSelector();
         if (UnkeyAfterAckClose || UnkeyAfterAckTone) {
             UnkeyAfterAckClose = false;
             UnkeyAfterAckTone = false;
@@ -268,7 +269,7 @@ void TForm1::EndOfPlaySteps()
         MessageTestPlay = false;
     } else if (ActiveLoopMessage >= 1 && ActiveLoopMessage <= 6 && MessageLoop[static_cast<std::size_t>(ActiveLoopMessage)]) {
         TimerLoopMessage.stop();
-        TimerLoopMessage.setInterval(MessagePeriod[static_cast<std::size_t>(ActiveLoopMessage)] * 1000);
+        TimerLoopMessage.setInterval(messagerules::periodIntervalMs(MessagePeriod[static_cast<std::size_t>(ActiveLoopMessage)]));
         TimerLoopMessage.start();
     }
 }

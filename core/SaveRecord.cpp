@@ -162,11 +162,9 @@ void TForm1::BitBtnYesRecordClick()
     }
     SaveDataBytes = static_cast<int>(file.size()) - 44;
 
-    QString path = platform::dialogs().saveFileName(QStringLiteral("Save Record"), QStringLiteral("Record1.wav"),
-                                                    QStringLiteral("Wave File (*.wav)"));
+    const QString path = platform::dialogs().saveFileName(QStringLiteral("Save Record"), QStringLiteral("Record1.wav"),
+                                                          QStringLiteral("Wave File (*.wav)"), true, QStringLiteral("wav"));
     if (!path.isEmpty()) {
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".wav");
         const std::string native = QFile::encodeName(path).toStdString();
         if (const int code = wave::ProbeFile(native)) {
             PanelLastError->setText(QStringLiteral("Err %1 : ").arg(code) + Text("FileError"));

@@ -53,10 +53,20 @@ QString QtDialogs::openFileName(const QString& title, const QString& dir, const 
 }
 
 QString QtDialogs::saveFileName(const QString& title, const QString& suggested, const QString& filter,
-                                bool askBeforeOverwrite)
+                                bool askBeforeOverwrite, const QString& defaultSuffix)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter, nullptr,
-                                        askBeforeOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
+    const QFileDialog::Options options = askBeforeOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+    if (defaultSuffix.isEmpty())
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter, nullptr, options);
+    // Qt's own dialog puts the suffix on before it asks about overwriting; a native one may not.
+    QFileDialog dlg(QApplication::activeWindow(), title, QString(), filter);
+    dlg.setOptions(options | QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(defaultSuffix);
+    dlg.selectFile(suggested);
+    if (dlg.exec() != QDialog::Accepted)
+        return {};
+    return dlg.selectedFiles().value(0);
 }
 
 std::unique_ptr<QPrinter> QtDialogs::printDialog()
@@ -105,10 +115,19 @@ std::unique_ptr<QPrinter> StubDialogs::printDialog()
     return printer;
 }
 
-QString StubDialogs::saveFileName(const QString& a, const QString& b, const QString& c, bool askBeforeOverwrite)
+QString StubDialogs::saveFileName(const QString& a, const QString& b, const QString& c, bool askBeforeOverwrite,
+                                  const QString& defaultSuffix)
 {
     lastSaveAsked = askBeforeOverwrite;
-    return openFileName(a, b, c);
+    QString name = openFileName(a, b, c);
+    if (name.isEmpty())
+        return name;
+    if (!defaultSuffix.isEmpty() && QFileInfo(name).suffix().isEmpty())
+        name += QLatin1Char('.') + defaultSuffix;
+    if (askBeforeOverwrite && QFileInfo::exists(name)
+        && messageBox(name + QStringLiteral(" already exists. Replace it?"), a, Yes | No, Warning) != Yes)
+        return {};
+    return name;
 }
 
 } // namespace platform

@@ -22,8 +22,9 @@ public:
     virtual int messageBox(const QString& text, const QString& caption, int buttons, Icon icon) = 0;
     // Empty when the operator cancelled.
     virtual QString openFileName(const QString& title, const QString& dir, const QString& filter) = 0;
+    // `defaultSuffix` goes on a name typed without one before the dialog asks about overwriting.
     virtual QString saveFileName(const QString& title, const QString& suggested, const QString& filter,
-                                 bool askBeforeOverwrite = true) = 0;
+                                 bool askBeforeOverwrite = true, const QString& defaultSuffix = {}) = 0;
     // The printer the operator chose and set up, nothing when the dialog was cancelled.
     virtual std::unique_ptr<QPrinter> printDialog() = 0;
     virtual void beep() = 0;
@@ -37,7 +38,7 @@ public:
     int messageBox(const QString& text, const QString& caption, int buttons, Icon icon) override;
     QString openFileName(const QString& title, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& title, const QString& suggested, const QString& filter,
-                         bool askBeforeOverwrite) override;
+                         bool askBeforeOverwrite, const QString& defaultSuffix) override;
     std::unique_ptr<QPrinter> printDialog() override;
     void beep() override;
 };
@@ -61,7 +62,11 @@ public:
 
     int messageBox(const QString& text, const QString& caption, int buttons, Icon icon) override;
     QString openFileName(const QString&, const QString&, const QString&) override;
-    QString saveFileName(const QString&, const QString&, const QString&, bool askBeforeOverwrite) override;
+    // The answer gets the default suffix as the dialog gives it; asking before overwriting, an
+    // existing file asks (a box recorded like the others, Yes unless `answers` says otherwise)
+    // and anything but Yes cancels.
+    QString saveFileName(const QString&, const QString&, const QString&, bool askBeforeOverwrite,
+                         const QString& defaultSuffix) override;
     bool lastSaveAsked = true;
     std::unique_ptr<QPrinter> printDialog() override;
     void beep() override { ++beeps; }

@@ -88,7 +88,8 @@ void setNumber(QObject* c, int v)
     else if (auto* s = qobject_cast<QAbstractSlider*>(c))
         s->setValue(v);
     else if (auto* b = qobject_cast<QComboBox*>(c))
-        b->setCurrentIndex(b->count() == 0 ? -1 : std::clamp(v, 0, b->count() - 1));
+        // -1 is a choice of its own: none (a plan without a day or an hour never runs).
+        b->setCurrentIndex(b->count() == 0 || v == -1 ? -1 : std::clamp(v, 0, b->count() - 1));
 }
 
 int maximum(const QObject* c, int otherwise)

@@ -253,6 +253,20 @@ void TForm1::MenuSaveConfigurationClick() { save_configuration(); }
 
 // ------------------------------------------------------------------ reader
 
+namespace {
+
+// What the start-up's error panel says of a key whose value could not be applied.
+QString unappliedReportOf(const char* key)
+{
+    QString name = QString::fromLatin1(key);
+    name.chop(1);
+    if (name == QLatin1String("GOODBYE2_PATH"))
+        name = QStringLiteral("GOODBYE_PATH2");
+    return QStringLiteral(" ") + name + QStringLiteral(" error /");
+}
+
+} // namespace
+
 void TForm1::NoteUnapplied(const char* key, const QString& value)
 {
     auto& u = UnappliedSettings[key];
@@ -261,13 +275,15 @@ void TForm1::NoteUnapplied(const char* key, const QString& value)
         u.lines.push_back(line);
     u.leftBehind.clear();
     u.taken = false;
-    QString name = QString::fromLatin1(key);
-    name.chop(1);
-    if (name == QLatin1String("GOODBYE2_PATH"))
-        name = QStringLiteral("GOODBYE_PATH2");
-    const QString report = QStringLiteral(" ") + name + QStringLiteral(" error /");
+    const QString report = unappliedReportOf(key);
     if (!UnappliedReport.contains(report))
         UnappliedReport += report;
+}
+
+void TForm1::ForgetUnapplied(const char* key)
+{
+    UnappliedSettings.erase(key);
+    UnappliedReport.remove(unappliedReportOf(key));
 }
 
 void TForm1::SnapshotUnapplied()
@@ -617,7 +633,7 @@ void TForm1::ApplySettingsFile()
                         FormTCPIP->ServerAddressIndex = last;
                         if (QObject* label = FindControl("FormTCPIP", "Label1"))
                             controls::setText(label, QString::number(last));
-                        UnappliedSettings.erase(d->key);
+                        ForgetUnapplied(d->key);
                     } else {
                         NoteUnapplied(d->key, value);
                     }

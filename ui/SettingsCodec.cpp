@@ -248,9 +248,9 @@ std::vector<KeyDef> buildOrder()
     static const char* const win[] = {"", "FormPlan1", "FormPlan2", "FormPlan3", "FormPlan4", "FormPlan5", "FormPlan6", "FormPlan7", "FormPlan8", "FormPlan9"};
     for (int n = 1; n <= 9; ++n) {
         add({cb[n], K::OneOnly, win[n], "CheckBoxPlan", nullptr, nullptr, 0, 0, nullptr, n});
-        add({dp[n], K::Number, win[n], "ComboBoxJour", nullptr, "0", 0, 7, nullptr, n});
-        add({hp[n], K::Number, win[n], "ComboBoxHeure", nullptr, "0", 0, 23, nullptr, n});
-        add({mp[n], K::Number, win[n], "ComboBoxMin", nullptr, "0", 0, 59, nullptr, n});
+        add({dp[n], K::Number, win[n], "ComboBoxJour", nullptr, "0", -1, 7, nullptr, n});
+        add({hp[n], K::Number, win[n], "ComboBoxHeure", nullptr, "0", -1, 23, nullptr, n});
+        add({mp[n], K::Number, win[n], "ComboBoxMin", nullptr, "0", -1, 59, nullptr, n});
         add({cd[n], K::Special, win[n], "StringGridPlan", nullptr, nullptr, 0, 0, nullptr, n});
     }
     add({"PORTLPT=", K::Special, nullptr, nullptr, nullptr, "0"});

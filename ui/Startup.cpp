@@ -73,7 +73,7 @@ public:
         return (buttons & Yes) ? Yes : (buttons & Ok) ? Ok : buttons;
     }
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&, bool) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&, bool, const QString&) override { return {}; }
     std::unique_ptr<QPrinter> printDialog() override { return nullptr; }
     void beep() override {}
 };

@@ -474,6 +474,9 @@ public:
     // What ends an over at each site when nothing plays.
     void OverEndSiteRelease(OverEndSite site);
     void OverEndRelease();
+    // The transmitters a kept keying stays on: the saved channels, or in the mixed modes the
+    // repeater's side (2 on the left, 1 on the right).
+    std::uint8_t KeptTxSelector() const;
     // TimerRPT restarted, with the ping loop when it is on.
     void RestartClosingDelay();
     bool OverEndedAfterWait = false;
@@ -525,6 +528,8 @@ public:
     // ---------------------------------------------------------------- keying and the serial port
     void ButtonTXONClick();
     void ButtonTXOFFClick();
+    // Keyings asked since start (muted ones not counted); a release compares it across its waits.
+    int TxKeyRequests = 0;
     void MenuComNoneClick();
     enum ComLine { LineDtr, LineRts };
     // Drives a line to its keyed (on) or released level, as its active-low box says.
@@ -1064,6 +1069,8 @@ public:
     // The header and every line of the writer's order, from the controls or from what was kept.
     QStringList BuildSettingsLines();
     void NoteUnapplied(const char* key, const QString& value);
+    // A later line of the key applied after all: the report no longer names it.
+    void ForgetUnapplied(const char* key);
     void SnapshotUnapplied();
 
     // ---------------------------------------------------------------- log

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "automation/MessageRules.h"
 
 TEST(HourWindow, PicksTheSecondFileInsideItsHoursAcrossMidnightToo)
@@ -23,4 +25,12 @@ TEST(HourWindow, PicksTheSecondFileInsideItsHoursAcrossMidnightToo)
     EXPECT_EQ(messagerules::hourWindowFile(first, QString(), 0, 24, 3), first);
     EXPECT_EQ(messagerules::hourWindowFile(QString(), QString(), 8, 20, 10), QString());
     EXPECT_EQ(messagerules::hourWindowFile(QString(), second, 8, 20, 21), QString());
+}
+
+TEST(MessagePeriod, BecomesAnIntervalOfTheUpDownsRange)
+{
+    const std::pair<int, int> cases[] = {{5, 5000},       {3, 3000},     {99, 99000},  {2, 3000},        {0, 3000},
+                                         {-7, 3000},      {100, 99000},  {2147484, 99000}, {INT_MAX, 99000}, {INT_MIN, 3000}};
+    for (const auto& [seconds, ms] : cases)
+        EXPECT_EQ(messagerules::periodIntervalMs(seconds), ms) << seconds;
 }

@@ -17,6 +17,7 @@
 #include "ui/TForm1.h"
 
 using namespace wavebytes;
+using Handler = void (TForm1::*)();
 
 namespace {
 
@@ -437,7 +438,7 @@ TEST_F(Player, PingPlaysEvenWhenMutedAndStartsAtOnceWithoutAKeyingPath)
     EXPECT_EQ(card->played.front().atMs, start);
 }
 
-TEST_F(Player, AKeptTransmitterKeysAgainOnTheSavedChannel)
+TEST_F(Player, AKeptTransmitterKeysAgainOnTheSavedChannelOrInTheMixedModesOnTheRepeaters)
 {
     const QString file = write("k.wav", wave(Fmt{}, ramp(3000, 3)));
     platform::ScopedFakeSerialLines serial;
@@ -445,21 +446,36 @@ TEST_F(Player, AKeptTransmitterKeysAgainOnTheSavedChannel)
     form->EnumerateComPorts();
     form->ApplyComSetting(QStringLiteral("/dev/ttyUSB0"));
     auto& lines = serial->at(QStringLiteral("/dev/ttyUSB0"));
-    // Repeater on the left, and the over that is answered came in on the right.
-    form->MenuPrioriteGaucheClick();
-    form->SavedChannelSelector = 1;
-    form->KeepTxAfterPlay = true;
-    play(file);
-    ASSERT_TRUE(form->FilePlaying);
-    {
-        // AUTO down when the play ends, so the end of play leaves the transmitter keyed.
-        const QSignalBlocker quiet(form->SpeedButtonAuto);
-        form->SpeedButtonAuto->setChecked(true);
+    struct Case {
+        Handler mode;
+        bool left;  // the side kept keyed: DTR for the left, RTS for the right
+    };
+    // The over that is answered came in on the right (saved channel 1) each time.
+    for (const Case c : {Case{&TForm1::MenuDuplexRepeaterClick, false}, Case{&TForm1::MenuPrioriteGaucheClick, true},
+                         Case{&TForm1::MenuprioriteDroitClick, false}}) {
+        (form.get()->*c.mode)();
+        form->SavedChannelSelector = 1;
+        form->KeepTxAfterPlay = true;
+        play(file);
+        ASSERT_TRUE(form->FilePlaying);
+        {
+            // AUTO down when the play ends, so the end of play leaves the transmitter keyed.
+            const QSignalBlocker quiet(form->SpeedButtonAuto);
+            form->SpeedButtonAuto->setChecked(true);
+        }
+        runOut(3000);
+        EXPECT_FALSE(form->FilePlaying);
+        EXPECT_EQ(lines.dtr, c.left);
+        EXPECT_EQ(lines.rts, !c.left);
+        EXPECT_FALSE((c.left ? form->ImageTXOnLeft : form->ImageTXOnRight)->isHidden());
+        {
+            const QSignalBlocker quiet(form->SpeedButtonAuto);
+            form->SpeedButtonAuto->setChecked(false);
+        }
+        form->KeepTxAfterPlay = false;
+        form->ButtonTXOFFClick();
+        form->ButtonMonitorClick();
+        clock->runDue();
     }
-    runOut(3000);
-    EXPECT_FALSE(form->FilePlaying);
-    EXPECT_FALSE(lines.dtr);
-    EXPECT_TRUE(lines.rts);
-    EXPECT_FALSE(form->ImageTXOnRight->isHidden());
     form.reset();
 }

@@ -483,3 +483,32 @@ TEST_F(Station, InhibitingASideWhileKeyedDropsItsLineAtOnceAndReleasingDoesNotRa
     EXPECT_FALSE(lines().rts);
     EXPECT_FALSE(form->ImageInhibDroite->isHidden());
 }
+
+TEST_F(Station, AKeyingDuringAReleasesWaitIsNotUndoneByTheReleasesNextStep)
+{
+    choosePort(kPortA);
+    parallelPort();
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    form->CheckBoxPTTLPTright->setChecked(true);
+    duplex();
+    form->ChannelSelector = 3;
+    form->ButtonTXONClick();
+    ASSERT_TRUE(lines().dtr && lines().rts);
+    ASSERT_EQ(dataRegister() & 3, 3);
+
+    // An over starts 50 ms into the serial path's RX delay and keys every path again.
+    platform::clock().callAfter(50, [this] { form->ButtonTXONClick(); });
+    form->ButtonTXOFFClick();
+    EXPECT_TRUE(lines().dtr && lines().rts);
+    EXPECT_EQ(dataRegister() & 3, 3) << "the parallel bits keyed by the over stay keyed";
+    EXPECT_TRUE(form->ComPttOn);
+    EXPECT_TRUE(form->ServerPttOn);
+    EXPECT_EQ(shownImage(), QStringLiteral("ImageTXOn"));
+
+    // With nothing keyed meanwhile a release drops every path.
+    form->ButtonTXOFFClick();
+    EXPECT_FALSE(lines().dtr || lines().rts);
+    EXPECT_EQ(dataRegister() & 3, 0);
+    EXPECT_FALSE(form->ComPttOn || form->ServerPttOn);
+    EXPECT_EQ(shownImage(), QStringLiteral("ImageTXOff"));
+}

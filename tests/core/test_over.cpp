@@ -578,3 +578,68 @@ TEST_F(OverFixture, AnOverLongerThanTheRecordBufferStopsGrowingAtItsEnd)
     EXPECT_EQ(card->playedBytes(), std::vector<std::uint8_t>(voice.begin(), voice.begin() + size - 79380));
     EXPECT_EQ(form->AudioMode, AudioCapturing);
 }
+
+TEST_F(OverFixture, ListeningInManualModeTellsTheBeaconWhetherTheChannelsAreFreeWhateverTheDtmfBoxes)
+{
+    ASSERT_TRUE(form->MonitorOnly);
+    form->CheckBoxDTMF->setChecked(true);
+    card->feed(leftTone(2, 1000));
+    blocks(2, 0);
+    EXPECT_FALSE(form->ChannelsFreeWhileListening) << "a loud left channel is busy";
+    form->CheckBoxDTMF->setChecked(false);
+    blocks(2, 0);
+    EXPECT_TRUE(form->ChannelsFreeWhileListening) << "quiet again, with no DTMF box ticked";
+    card->feed(leftTone(2, 1000));
+    blocks(2, 0);
+    EXPECT_FALSE(form->ChannelsFreeWhileListening);
+
+    // In AUTO the value stays as the last listening block left it.
+    setAutoOn();
+    blocks(3, 0);
+    EXPECT_FALSE(form->ChannelsFreeWhileListening);
+}
+
+TEST_F(OverFixture, AReplayLongerThanTheClosingDelayStaysOnTheAirAfterItsHeader)
+{
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    form->CheckBoxTone->setChecked(true);
+    form->UpDownDelaiFermeture->setPosition(10);
+    form->CheckBoxEnTete->setChecked(true);
+    form->MessagePath[6] = waveFile("header.wav");
+    setAutoOn();
+    form->ImageRPTOffClick();
+    ASSERT_TRUE(form->RepeaterOpen);
+    card->feed(speech(75));
+    blocks(75, 2);  // 15 s over
+    blocks(6, 0);   // its silence delay: the header, then the replay
+    ASSERT_TRUE(form->ReplayWaveOut != nullptr) << "the replay is on the air";
+    const auto start = clock->monotonicMs();
+    while (clock->monotonicMs() - start < 20000) {
+        clock->advance(200);
+        if (!form->ReplayWaveOut)
+            break;
+        ASSERT_TRUE(form->RepeaterOpen) << "closed " << clock->monotonicMs() - start << " ms into the replay";
+        ASSERT_EQ(keyedBits(), 1) << "released " << clock->monotonicMs() - start << " ms into the replay";
+    }
+    EXPECT_GE(clock->monotonicMs() - start, 15000);
+    EXPECT_FALSE(form->ReplayWaveOut) << "the replay ran out";
+    EXPECT_GE(card->playedBytes().size(), static_cast<std::size_t>(form->ReplayLength));
+}
+
+TEST_F(OverFixture, InTheMixedModesAKeptTransmitterIsTheRepeatersAfterTheCourtesyMessage)
+{
+    form->MenuPrioriteGaucheClick();  // repeater on the left, transponder on the right
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    form->CheckBoxPTTLPTright->setChecked(true);
+    form->CheckBoxTransmettre->setChecked(true);
+    form->EditFichierTransmettre->setText(waveFile("k.wav", 400));
+    setAutoOn();
+    blocks(5, 1);   // an over on the transponder's side
+    blocks(6, 0);   // its silence delay: the courtesy message plays
+    ASSERT_TRUE(form->FilePlaying);
+    for (int i = 0; i < 20 && form->FilePlaying; ++i)
+        clock->advance(200);
+    ASSERT_FALSE(form->FilePlaying);
+    EXPECT_EQ(keyedBits(), 1) << "the repeater's (left) transmitter holds the carrier, not the right one";
+    EXPECT_FALSE(form->ImageTXOnLeft->isHidden());
+}

@@ -501,3 +501,38 @@ std::string UnplayableName(const ::testing::TestParamInfo<Unplayable>& info)
 INSTANTIATE_TEST_SUITE_P(Files, TimeOutMessage,
                          ::testing::Values(Unplayable::Missing, Unplayable::NotAWave, Unplayable::TooLarge, Unplayable::NoOutput),
                          UnplayableName);
+
+TEST_F(OverFixture, SavingUnderAnExistingNameAsksAboutTheFileItWrites)
+{
+    std::fill_n(form->RecordBuffer.begin(), kBytesPerSecond, std::uint8_t{200});
+    form->RecordingLength = kBytesPerSecond;
+    form->ReplayLength = kBytesPerSecond;
+    QTemporaryDir dir;
+    const QString written = dir.filePath(QStringLiteral("take.wav"));
+    {
+        QFile old(written);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an older take");
+    }
+    auto readBack = [&] {
+        QFile f(written);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    // The operator types "take": the name written is "take.wav", and that is the one asked about.
+    dialogs->fileNames.push_back(dir.filePath(QStringLiteral("take")));
+    dialogs->answers.push_back(platform::Dialogs::No);
+    form->MenuSaveRecordClick();
+    form->BitBtnYesRecord->click();
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_TRUE(dialogs->boxes.back().text.contains(written)) << dialogs->boxes.back().text.toStdString();
+    EXPECT_EQ(readBack(), QByteArray("an older take")) << "a No keeps the file";
+    EXPECT_TRUE(form->PanelSaveRecord->isHidden());
+
+    dialogs->fileNames.push_back(dir.filePath(QStringLiteral("take")));
+    dialogs->answers.push_back(platform::Dialogs::Yes);
+    form->MenuSaveRecordClick();
+    form->BitBtnYesRecord->click();
+    EXPECT_EQ(readBack().left(4), QByteArray("RIFF"));
+    EXPECT_EQ(readBack().size(), 44 + kBytesPerSecond);
+}

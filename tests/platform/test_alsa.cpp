@@ -2,6 +2,8 @@
 // through ALSA's file plugin. Neither paces itself, so these also show the layer's pacing.
 #include <gtest/gtest.h>
 
+#include "tests/platform/AlsaUserConfig.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -72,13 +74,8 @@ TEST(Alsa, FilePluginCaptureArrivesInRealTimeAndIntact)
     ASSERT_TRUE(in.open(QIODevice::WriteOnly));
     in.write(reinterpret_cast<const char*>(raw.data()), static_cast<qint64>(raw.size()));
     in.close();
-    QFile rc(home.filePath(".asoundrc"));
-    ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
-    rc.write(QStringLiteral("pcm.unifreqtest {\n type file\n slave.pcm null\n file \"/dev/null\"\n"
-                            " infile \"%1\"\n format \"raw\"\n}\n").arg(in.fileName()).toUtf8());
-    rc.close();
-    // ALSA reads the user's configuration once, at its first use in this process.
-    qputenv("HOME", home.path().toUtf8());
+    const ScopedAlsaUserConfig config(home.path(), FilePluginPcm("unifreqtest", in.fileName()));
+    ASSERT_TRUE(config.written());
 
     auto audio = makeAlsaWaveAudio();
     int index = -1;

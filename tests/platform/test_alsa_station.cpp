@@ -10,6 +10,7 @@
 
 #include "platform/Dialogs.h"
 #include "tests/automation/WaveBytes.h"
+#include "tests/platform/AlsaUserConfig.h"
 #include "ui/TForm1.h"
 
 namespace {
@@ -55,13 +56,8 @@ struct AlsaStation : ::testing::Test {
         ASSERT_TRUE(in.open(QIODevice::WriteOnly));
         in.write(raw);
         in.close();
-        QFile rc(home.filePath(".asoundrc"));
-        ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
-        rc.write(QStringLiteral("pcm.unifreqrx {\n type file\n slave.pcm null\n file \"/dev/null\"\n"
-                                " infile \"%1\"\n format \"raw\"\n}\n").arg(in.fileName()).toUtf8());
-        rc.close();
-        // ALSA reads the user's configuration once, at its first use in this process.
-        qputenv("HOME", home.path().toUtf8());
+        alsaConfig = std::make_unique<ScopedAlsaUserConfig>(home.path(), FilePluginPcm("unifreqrx", in.fileName()));
+        ASSERT_TRUE(alsaConfig->written());
 
         form = std::make_unique<TForm1>();
         ASSERT_TRUE(form->Alloc_Mem());
@@ -72,10 +68,14 @@ struct AlsaStation : ::testing::Test {
     }
     void TearDown() override
     {
-        form->ButtonStopRecordClick();
-        form->ButtonStopRelectureClick();
+        if (form) {
+            form->ButtonStopRecordClick();
+            form->ButtonStopRelectureClick();
+        }
         form.reset();
+        alsaConfig.reset();
     }
+    std::unique_ptr<ScopedAlsaUserConfig> alsaConfig;
     bool waitFor(const std::function<bool()>& pred) { return QTest::qWaitFor(pred, kWaitMs); }
 };
 

@@ -4,6 +4,9 @@
 #include <QRegularExpression>
 #include <unistd.h>
 
+#include "automation/TFormTCPIP.h"
+#include "ui/SequenceWindows.h"
+
 #include <csignal>
 
 #include "platform/SerialLines.h"
@@ -376,4 +379,45 @@ TEST_F(StartupTest, TheMaximumRecordLineSizesTheRecordBufferAtStart)
         EXPECT_TRUE((f.*c.item)->isChecked());
         form.reset();
     }
+}
+
+TEST_F(StartupTest, AMessagePeriodIsKeptAsReadAndTimesWithinTheUpDownsRange)
+{
+    writeSettings({"MESSAGE5_PERIOD=2147484", "PING=ON"});
+    auto& f = start();
+    EXPECT_EQ(f.MessagePeriod[5], 2147484);
+    ASSERT_TRUE(f.CheckBoxPing->isChecked());
+    f.RestartClosingDelay();  // the ping rides on the closing delay
+    EXPECT_EQ(f.TimerLoopMessage.interval(), 99000) << "no overflow into a negative or tiny interval";
+    f.TimerLoopMessage.stop();
+    f.TimerRPT.stop();
+    quit();
+    EXPECT_TRUE(settingsLines().contains("MESSAGE5_PERIOD=2147484"));
+}
+
+TEST_F(StartupTest, ThePanelNamesOnlyWhatFinallyFailed)
+{
+    // The first address is not this machine's, the second one is: the server starts on it.
+    writeSettings({"TCPIP_PORT=0", "IP_CHECKED=192.0.2.7", "IP_CHECKED=127.0.0.1"});
+    auto& f = start();
+    EXPECT_EQ(f.FormTCPIP->ServerAddressIndex, 0);
+    EXPECT_FALSE(f.PanelLastError->text().contains("IP_CHECKED")) << f.PanelLastError->text().toStdString();
+    quit();
+    EXPECT_FALSE(settingsLines().contains("IP_CHECKED=192.0.2.7"));
+}
+
+TEST_F(StartupTest, APlanWithoutADayOrAnHourKeepsItsMinusOne)
+{
+    writeSettings({"CBPLAN2=1", "DPLAN2=-1", "HPLAN2=-1", "MPLAN2=-1", "DPLAN3=9", "HPLAN3=7"});
+    auto& f = start();
+    const TFormPlan& plan = *f.FormPlan[2];
+    EXPECT_EQ(plan.ComboBoxJour->currentIndex(), -1) << "no day chosen, not every day";
+    EXPECT_EQ(plan.ComboBoxHeure->currentIndex(), -1) << "no hour chosen, not 00";
+    EXPECT_EQ(plan.ComboBoxMin->currentIndex(), -1);
+    EXPECT_EQ(f.FormPlan[3]->ComboBoxJour->currentIndex(), 7) << "other values keep their clamp";
+    EXPECT_EQ(f.FormPlan[3]->ComboBoxHeure->currentIndex(), 7);
+    quit();
+    const QStringList lines = settingsLines();
+    for (const char* l : {"DPLAN2=-1", "HPLAN2=-1", "MPLAN2=-1"})
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(l))) << l;
 }
