@@ -122,7 +122,7 @@ void TForm1::CollectBlockDtmfKey(const QString& left)
     if (!CheckBoxDTMF->isChecked() && !CheckBoxDTMFDroit->isChecked())
         return;
     DtmfKeyInBlock = QString::fromStdString(analysis::JoinKeys(DtmfKeyInBlock.toStdString(), left.toStdString()));
-    CollectDtmfKey(DtmfKeyInBlock);
+    CollectDtmfKey();
 }
 
 // ---------------------------------------------------------------- tone panel

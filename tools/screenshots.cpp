@@ -62,6 +62,16 @@ int main(int argc, char* argv[])
         form.BitBtnOKCodeDTMF->click();
         QApplication::processEvents();
         save(&form, dir, QStringLiteral("panel_dtmf_program_") + t);
+        // The operator's test: the simulation button shown, a code being entered.
+        form.ShowConfigPanel(form.PanelDTMF);
+        form.MenuSimuDTMF->trigger();
+        form.EditCodeDTMF->setText(QStringLiteral("12"));
+        form.ButtonSimuDTMF->click();
+        QApplication::processEvents();
+        save(&form, dir, QStringLiteral("panel_dtmf_simu_") + t);
+        form.MenuQuitDTMF->trigger();
+        form.DtmfEntry = {};
+        form.PanelDTMFCourant->clear();
         form.ShowConfigPanel(nullptr);
         for (QAction* top : {form.MenuFichier, form.Menumode, form.MenuConfiguration, form.MenuCom}) {
             QMenu* m = top->menu();

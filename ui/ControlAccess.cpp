@@ -41,6 +41,19 @@ void click(QObject* c)
         a->trigger();
 }
 
+void clickFromCode(QObject* c)
+{
+    auto* b = qobject_cast<QAbstractButton*>(c);
+    if (!b || b->isEnabled()) {
+        click(c);
+        return;
+    }
+    // click() refuses a disabled button: do what it does, without that check.
+    if (b->isCheckable())
+        b->setChecked(!b->isChecked());
+    emit b->clicked(b->isChecked());
+}
+
 void runToggled(QObject* c)
 {
     if (auto* b = qobject_cast<QAbstractButton*>(c))

@@ -12,6 +12,9 @@ bool isChecked(const QObject* c);
 void setChecked(QObject* c, bool on);
 // Buttons are clicked, menu items triggered.
 void click(QObject* c);
+// A click from code: a button's click handler runs even while the button is disabled; a menu
+// item keeps refusing while it is disabled.
+void clickFromCode(QObject* c);
 // Sends toggled(true) once more, as running a box's click handler after ticking it.
 void runToggled(QObject* c);
 bool isEnabled(const QObject* c);

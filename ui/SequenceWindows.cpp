@@ -55,6 +55,7 @@ TFormSequence::TFormSequence(QWidget* parent, const char* objectName, const char
     buttons->addWidget(ButtonTest);
     buttons->addWidget(Buttonlangue);
     lay->addLayout(buttons);
+    connect(ButtonTest, &QPushButton::clicked, this, [this] { ButtonTestClick(); });
 }
 
 TFormReInit::TFormReInit(QWidget* parent) : TFormSequence(parent, "FormReInit", "StringGridReinit")

@@ -22,6 +22,10 @@ public:
     platform::Timer TimerAttente{200};
     platform::Timer TimerBlanc{500};
     platform::Timer TimerMaxi{300000};
+    // The runner is injecting a code key by key through the main window's ButtonSimuDTMF.
+    bool SendingKeys = false;
+    // Runs the sequence now (a DTMF command sets its bit of SequenceStartByCommand around it).
+    void ButtonTestClick();
 protected:
     class QVBoxLayout* Options = nullptr;
 };

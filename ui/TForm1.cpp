@@ -251,6 +251,7 @@ void TForm1::buildControls()
     buildAnnouncementHandlers();
     buildReadoutControls();
     buildVersionCheckControls();
+    buildDtmfCommandControls();
     placeConcernControls();
     ShowActivityState(1);
     resize(620, 500);

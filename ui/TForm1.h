@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "automation/DtmfActions.h"
+#include "automation/DtmfEntry.h"
 #include "core/AudioTypes.h"
 #include "platform/SerialLines.h"
 #include "core/LptPort.h"
@@ -151,10 +153,12 @@ public:
     std::uint16_t LptEnabledAddress = 0;
 
     // DTMF commands, sequences and the line server
-    QString DtmfCode;
-    int DtmfSilentBlocks = 0;
-    QString DtmfPendingCode;
-    int DtmfPendingAction = 0;
+    // The code entry, under the names the other units use.
+    dtmfcode::Entry DtmfEntry;
+    QString& DtmfCode = DtmfEntry.code;
+    int& DtmfSilentBlocks = DtmfEntry.silentBlocks;
+    QString& DtmfPendingCode = DtmfEntry.pendingCode;
+    int& DtmfPendingAction = DtmfEntry.pendingAction;
     int RunningSequences = 0;
     int SequenceStartBySchedule = 0;
     int SequenceStartByCommand = 0;
@@ -811,8 +815,31 @@ public:
     // Copies up to one play block of the loaded wave data from PlayPosition; the byte count.
 
     // ---------------------------------------------------------------- DTMF commands
-    void CollectDtmfKey(const QString& key);
-    // DTMF decoding on the left and the right channel.
+    // Takes DtmfKeyInBlock into the code: once per capture block, and from ButtonSimuDTMF.
+    void CollectDtmfKey();
+    // Looks the rested code up in ListBoxCodesDTMF and performs the action of its row.
+    void ExecuteDtmfCode();
+    // The refusal of an abandoned code (message 2), not held back by the mute input.
+    void PlayNackDtmf();
+    // Feeds the text of EditCodeDTMF to the code entry as one block's key.
+    void ButtonSimuDTMFClick();
+    void SimuDtmfClick();
+    void QuitDTMFClick();
+    void OuvrirRptClick();
+    void buildDtmfCommandControls();
+private:
+    // Takes DtmfKeyInBlock into the entry (separateKey: see dtmfcode::TakeKey).
+    void TakeDtmfKey(bool separateKey);
+    // ButtonSimuDTMF gave a key and no capture block has come since.
+    bool KeysInjectedSinceBlock = false;
+    void PerformDtmfAction(const dtmfcode::Action& action, const QString& row);
+    void ApplyDtmfValue(const dtmfcode::Action& action, int value);
+    // A closed repeater opens on the channels given.
+    void OpenRepeaterOn(std::uint8_t channels);
+    // The acknowledgement; the marks that wait for its end go when it does not start.
+    void AckDtmfCommand();
+    int LongestDtmfRowCode() const;
+public:
 
     // ---------------------------------------------------------------- DTMF code list editor
     void buildCodeListControls();
@@ -943,6 +970,11 @@ public:
     // ---------------------------------------------------------------- hour announcements and clock program
     void StartHourBeaconDirect();
     void StartClockProgramDirect();
+
+    // ---------------------------------------------------------------- outside programs
+    // Opens the program named in EditAppli; closes the one named in EditAppliClose.
+    void TestAppliClick();
+    void ButtonTestAppliCloseClick();
 
     // ---------------------------------------------------------------- sequences
     // Compares the schedules of sequences 1 to 9 with the time of day.

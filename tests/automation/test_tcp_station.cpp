@@ -1,30 +1,20 @@
 // A radio-control client on loopback drives a station that runs on the virtual card and clock.
 #include "tests/core/OverFixture.h"
 
-#include <QTcpSocket>
-#include <QTest>
-
-#include "automation/TFormTCPIP.h"
-#include "automation/TcpLineServer.h"
+#include "tests/automation/LineClient.h"
 #include "tests/automation/ReadoutFiles.h"
 
 namespace {
 
 class TcpStation : public OverFixture {
 protected:
-    QTcpSocket client;
+    LineClient line;
+    QTcpSocket& client = line.socket;
 
     void SetUp() override
     {
         OverFixture::SetUp();
-        TFormTCPIP& w = *form->FormTCPIP;
-        w.edtPort->setText(QStringLiteral("0"));
-        w.SetTicked(0, true);
-        w.lbIPsClick();
-        w.btnStartServer->click();
-        ASSERT_TRUE(w.ServerRunning);
-        client.connectToHost(QHostAddress::LocalHost, form->IdTCPServer->serverPort());
-        ASSERT_EQ(nextLine(), "Connected to UNIFREQ V2.5.4\r\n");
+        ASSERT_NO_FATAL_FAILURE(line.connect(*form));
         form->MenuDetectionTCPIP->trigger();
         setAutoOn();
     }

@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "tests/automation/WaveBytes.h"
 #include "tests/platform/AlsaUserConfig.h"
+#include "ui/ProgramFiles.h"
 #include "ui/TForm1.h"
 
 namespace {
@@ -44,17 +45,23 @@ struct AlsaStation : ::testing::Test {
     QTemporaryDir home;
     std::unique_ptr<TForm1> form;
 
-    // The receivers hear `speech` seconds of a loud signal, then silence.
-    void SetUp() override
+    // What the receivers hear, as captured bytes (8 bits, stereo, 44100 per second): by default
+    // one second of a loud signal, then silence.
+    virtual QByteArray received()
     {
-        ASSERT_TRUE(home.isValid());
         QByteArray raw;
         for (int i = 0; i < 88200; ++i)  // one second, both channels well above the sliders
             raw.append(static_cast<char>(128 + std::lround(100 * std::sin(2 * M_PI * 700.0 * (i / 2) / 44100))));
         raw.append(QByteArray(6 * 88200, static_cast<char>(128)));
+        return raw;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
         QFile in(home.filePath("in.raw"));
         ASSERT_TRUE(in.open(QIODevice::WriteOnly));
-        in.write(raw);
+        in.write(received());
         in.close();
         alsaConfig = std::make_unique<ScopedAlsaUserConfig>(home.path(), FilePluginPcm("unifreqrx", in.fileName()));
         ASSERT_TRUE(alsaConfig->written());
@@ -77,6 +84,15 @@ struct AlsaStation : ::testing::Test {
     }
     std::unique_ptr<ScopedAlsaUserConfig> alsaConfig;
     bool waitFor(const std::function<bool()>& pred) { return QTest::qWaitFor(pred, kWaitMs); }
+    // A loud 8-bit mono wave file of ms in the test's folder; its path.
+    QString waveFile(const char* name, int ms)
+    {
+        const QString file = home.filePath(QString::fromLatin1(name));
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(wave8Mono(ms, 90));
+        return file;
+    }
 };
 
 } // namespace
@@ -104,11 +120,7 @@ TEST_F(AlsaStation, ManualStationRecordsAnOverAndReplaysItOnTheNullDevice)
 
 TEST_F(AlsaStation, AWaveFilePlaysOnTheNullDeviceAndCaptureResumes)
 {
-    const QString file = home.filePath("msg.wav");
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(wave8Mono(700, 90));
-    f.close();
+    const QString file = waveFile("msg.wav", 700);
 
     form->ButtonMonitorClick();
     ASSERT_TRUE(waitFor([&] { return form->AudioMode == AudioCapturing; }));
@@ -119,5 +131,61 @@ TEST_F(AlsaStation, AWaveFilePlaysOnTheNullDeviceAndCaptureResumes)
     EXPECT_TRUE(form->FilePlaying);
     ASSERT_TRUE(waitFor([&] { return !form->FilePlaying && form->AudioMode == AudioCapturing; }));
     EXPECT_GE(t.elapsed(), 650);
+    EXPECT_EQ(form->PanelLastError->text(), "");
+}
+
+namespace {
+
+// The receivers hear a DTMF code: each key 0.6 s on both channels, a second of quiet after it.
+struct AlsaDtmfStation : AlsaStation {
+    static void addKey(QByteArray& raw, double rowHz, double columnHz)
+    {
+        for (int f = 0; f < 44100 * 6 / 10; ++f) {
+            const double t = f / 44100.0;
+            const auto v = static_cast<char>(128 + std::lround(50 * std::sin(2 * M_PI * rowHz * t) + 50 * std::sin(2 * M_PI * columnHz * t)));
+            raw.append(v);
+            raw.append(v);
+        }
+        raw.append(QByteArray(88200, static_cast<char>(128)));
+    }
+    QByteArray received() override
+    {
+        QByteArray raw(88200 / 2, static_cast<char>(128));
+        addKey(raw, 852, 1477);  // 9
+        addKey(raw, 941, 1209);  // *
+        raw.append(QByteArray(6 * 88200, static_cast<char>(128)));
+        return raw;
+    }
+    void SetUp() override
+    {
+        AlsaStation::SetUp();
+        SetProgramFolder(home.path());  // the log line goes beside the test's files
+    }
+    void TearDown() override
+    {
+        AlsaStation::TearDown();
+        SetProgramFolder(QString());
+    }
+};
+
+} // namespace
+
+TEST_F(AlsaDtmfStation, ACodeHeardThroughAlsaIsPerformedLoggedAndAcknowledged)
+{
+    const QString ack = waveFile("ack.wav", 300);
+    form->MessagePath[4] = ack;
+    form->CheckBoxACK->setChecked(true);
+    form->CheckBoxDTMF->setChecked(true);
+    form->CheckBoxBalise->setChecked(false);
+    const QString row = QStringLiteral("9* : action 41= Enable the beacon");
+    form->ListBoxCodesDTMF->addItem(row);
+
+    form->ButtonMonitorClick();
+    ASSERT_TRUE(waitFor([&] { return form->CheckBoxBalise->isChecked(); })) << form->PanelDTMFCourant->text().toStdString();
+    EXPECT_EQ(form->PanelDTMFCourant->text(), "9*");
+    EXPECT_TRUE(form->MemoLog->toPlainText().contains(QStringLiteral("Code ") + row));
+    ASSERT_TRUE(waitFor([&] { return form->LoadedWavePath == ack && form->FilePlaying; })) << "the ACK plays";
+    ASSERT_TRUE(waitFor([&] { return !form->FilePlaying && form->AudioMode == AudioCapturing; }));
+    EXPECT_FALSE(form->ComPttOn || form->ServerPttOn);
     EXPECT_EQ(form->PanelLastError->text(), "");
 }

@@ -1,0 +1,4 @@
+// Stand-in until its own unit is built.
+#include "ui/SequenceWindows.h"
+
+void TFormSequence::ButtonTestClick() {}

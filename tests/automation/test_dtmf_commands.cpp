@@ -1,0 +1,423 @@
+// DTMF codes on a station that runs on the virtual card and clock: the codes are given through
+// the simulation button (or as audio), tried on the capture blocks, and answered.
+#include "tests/core/OverFixture.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <functional>
+
+#include "automation/DtmfActions.h"
+#include "tests/automation/LineClient.h"
+#include "ui/ControlAccess.h"
+#include "ui/SequenceWindows.h"
+
+namespace {
+
+class DtmfStation : public OverFixture {
+protected:
+    QString ack;
+    QString nack;
+
+    void SetUp() override
+    {
+        OverFixture::SetUp();
+        form->CheckBoxDTMF->setChecked(true);
+        ack = waveFile("ack.wav");
+        nack = waveFile("nack.wav");
+        form->MessagePath[4] = ack;
+        form->MessagePath[2] = nack;
+        form->CheckBoxACK->setChecked(true);
+        form->CheckBoxNACK->setChecked(true);
+    }
+
+    void rows(std::initializer_list<QString> texts)
+    {
+        while (form->ListBoxCodesDTMF->count() > 1)
+            delete form->ListBoxCodesDTMF->takeItem(1);
+        for (const QString& t : texts)
+            form->ListBoxCodesDTMF->addItem(t);
+    }
+    // Gives the text as one key and lets the blocks try it.
+    void send(const QString& text)
+    {
+        form->EditCodeDTMF->setText(text);
+        form->ButtonSimuDTMF->click();
+        blocks(2, 0);
+    }
+    // Lets every play run out and capture come back.
+    void settle() { blocks(8, 0); }
+    bool played(const QString& file, int opensBefore)
+    {
+        return card->stats.outputOpens > opensBefore && form->LoadedWavePath == file;
+    }
+    bool logged(const QString& row) const { return form->MemoLog->toPlainText().contains(QStringLiteral("Code ") + row); }
+    void autoMode(bool on)
+    {
+        if (form->SpeedButtonAuto->isChecked() != on)
+            form->SpeedButtonAutoClick();
+        clock->runDue();
+    }
+};
+
+} // namespace
+
+TEST_F(DtmfStation, EveryActionNamesAControlOfTheWindow)
+{
+    std::size_t n = 0;
+    const dtmfcode::Action* actions = dtmfcode::Actions(&n);
+    EXPECT_EQ(n, 136u);
+    for (int gap : {0, 69, 108, 109, 118, 119, 120, 139, 140, 145})
+        EXPECT_EQ(dtmfcode::FindAction(gap), nullptr) << gap;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& a = actions[i];
+        EXPECT_EQ(dtmfcode::FindAction(a.number), &a);
+        if (a.control && a.kind != dtmfcode::ActionKind::Flag)
+            EXPECT_NE(form->FindControl(a.window, a.control), nullptr) << a.number << " " << a.control;
+    }
+}
+
+TEST_F(DtmfStation, OneRowPerKindOfAction)
+{
+    const QString path = QStringLiteral("/opt/my tool;touch X");
+    struct Case {
+        const char* what;
+        QString row;
+        std::function<void()> setup;
+        std::function<bool()> done;
+        bool acked;
+    } cases[] = {
+        {"a menu click", "7 : action 07= Audio detection", [] {}, [&] { return form->MenuDetectionAudio->isChecked(); }, true},
+        {"AUTO left only while on", "1 : action 01= Disable the repeater (=Manual mode)", [&] { autoMode(true); },
+         [&] { return !form->SpeedButtonAuto->isChecked(); }, true},
+        {"a manual-only click refused in AUTO", "3 : action 05= Duplex Repeater mode (Manual)", [&] { autoMode(true); },
+         [&] { return !form->MenuDuplexRepeater->isChecked(); }, false},
+        {"a manual-only click", "3 : action 05= Duplex Repeater mode (Manual)", [&] { autoMode(false); },
+         [&] { return form->MenuDuplexRepeater->isChecked(); }, true},
+        {"a box cleared: the ACK it governed stays silent", "38 : action 38= Disable the ACK message", [] {},
+         [&] { return !form->CheckBoxACK->isChecked(); }, false},
+        {"a box ticked", "39 : action 39= Enable the ACK message", [] {}, [&] { return form->CheckBoxACK->isChecked(); }, true},
+        {"a box already so still acknowledges", "37 : action 37= Enable the NACK message", [] {},
+         [&] { return form->CheckBoxNACK->isChecked(); }, true},
+        {"a toggle clicked to its state", "43 : action 43= Disable rignt channel", [] {},
+         [&] { return form->MenuInhibDroit->isChecked(); }, true},
+        {"a toggle already in its state is left", "43 : action 43= Disable rignt channel", [] {},
+         [&] { return form->MenuInhibDroit->isChecked(); }, true},
+        {"a data bit set", "112 : action 112= Command LPT bit2=1", [] {},
+         [&] { return form->LptDataBits[2] && (lpt->registers[kLpt] & 4); }, false},
+        {"a data bit already set is left", "112 : action 112= Command LPT bit2=1", [] {},
+         [&] { return form->LptDataBits[2] && (lpt->registers[kLpt] & 4); }, false},
+        {"a data bit cleared", "102 : action 102= Command LPT bit2=0", [] {},
+         [&] { return !form->LptDataBits[2] && !(lpt->registers[kLpt] & 4); }, false},
+        {"a flag", "47 : action 47= Disable the server bridge", [] {}, [&] { return form->ServerBridgeDisabled; }, true},
+        {"the tone required in AUTO closes the repeater", "10 : action 10= Non-Transparent (Tone to open)",
+         [&] { autoMode(true); }, [&] { return form->CheckBoxTone->isChecked() && !form->RepeaterOpen; }, true},
+        {"the closed repeater opened on the left", "14 : action 14= Open the repeater on left channel", [] {},
+         [&] { return form->RepeaterOpen; }, false},
+        {"the open repeater closed without time-out", "11 : action 11= Close the repeater without timerout", [] {},
+         [&] { return !form->RepeaterOpen && !form->CloseWithoutTimeout; }, true},
+        {"a program named in its row, as it stands", "60 : action 60= Run an external task [" + path + "]", [] {},
+         [&] { return form->EditAppli->text() == path; }, true},
+        {"a program row without a path", "61 : action 60= Run an external task", [&] { form->EditAppli->clear(); },
+         [&] { return form->EditAppli->text().isEmpty(); }, false},
+        {"a program closed", "90 : action 90= Close an external task [tool]", [] {},
+         [&] { return form->EditAppliClose->text() == "tool"; }, true},
+        {"the settings saved", "99 : action 99= Save configuration", [] {},
+         [&] { return QFile::exists(ProgramFile("Unifreq.ini")); }, true},
+        {"a button disabled in AUTO is clicked all the same", "92 : action 92= Stop Recording", [&] { autoMode(true); },
+         [&] { return !form->ButtonStopRecord->isEnabled() && form->MonitorOnly; }, false},
+        {"nil does nothing", "5 : action 00= nil", [] {}, [] { return true; }, false},
+        {"a number without an action", "6 : action 150= none", [] {}, [] { return true; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rows({c.row});
+        c.setup();
+        const int opens = card->stats.outputOpens;
+        send(dtmfcode::RowCode(c.row));
+        EXPECT_TRUE(c.done());
+        EXPECT_EQ(played(ack, opens), c.acked);
+        EXPECT_TRUE(logged(c.row));
+        EXPECT_TRUE(form->DtmfCode.isEmpty()) << "the code is consumed";
+        settle();
+    }
+}
+
+TEST_F(DtmfStation, ARowWithoutItsActionConsumesTheCodeSilentlyAndOnlyTheFirstMatchRuns)
+{
+    rows({"4 : no action here", "5 : action 41= Enable the beacon", "5 : action 38= Disable the ACK message"});
+    send("4");
+    EXPECT_TRUE(form->DtmfCode.isEmpty());
+    EXPECT_FALSE(form->MemoLog->toPlainText().contains("Code 4"));
+    form->CheckBoxBalise->setChecked(false);
+    send("5");
+    EXPECT_TRUE(form->CheckBoxBalise->isChecked());
+    EXPECT_TRUE(form->CheckBoxACK->isChecked());
+    settle();
+}
+
+TEST_F(DtmfStation, ValuesAfterTheCode)
+{
+    struct Case {
+        const char* what;
+        QString row;
+        QString value;
+        std::function<bool()> applied;
+    } cases[] = {
+        {"a tone frequency", "30 : action 30= Tone Frequency 50..2500 Hz (CODE*freq*)", "*1200*",
+         [&] { return form->UpDownToneFrequency->position() == 1200; }},
+        {"kept in its range by the control", "30 : action 30= Tone Frequency 50..2500 Hz (CODE*freq*)", "*3000*",
+         [&] { return form->UpDownToneFrequency->position() == 2500; }},
+        {"a time-out lockout", "26 : action 26= TimerOut closing delay 0..10 mn (CODE*ab*)", "*7*",
+         [&] { return form->SpinEditWaitOut->value() == 7; }},
+        {"a silence delay rounded to 100 ms", "25 : action 25= Silence dalay 0..5s (CODE*delay* manual)", "*1234*",
+         [&] { return form->UpDownDelaiRecord->position() == 1200 && form->EditDelaiRecord->text() == "1.2"; }},
+        {"a silence delay at its floor", "25 : action 25= Silence dalay 0..5s (CODE*delay* manual)", "*50*",
+         [&] { return form->UpDownDelaiRecord->position() == 100 && form->TimerSquelch.interval() == 100; }},
+        {"a silence delay's half goes to even", "25 : action 25= Silence dalay 0..5s (CODE*delay* manual)", "*250*",
+         [&] { return form->UpDownDelaiRecord->position() == 200; }},
+        {"the ping period, whatever message the panel shows", "81 : action 81= Period of the PING message 3..99 s (CODE*per*)",
+         "*20*", [&] { return form->MessageIndexEdited == 5 && form->MessagePeriod[5] == 20; }},
+        {"a code holding a star takes its value", "*5 : action 33= Delay to close 5..100s (CODE*del*)", "*42*",
+         [&] { return form->UpDownDelaiFermeture->position() == 42; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rows({c.row});
+        const QString code = dtmfcode::RowCode(c.row);
+        send(code);
+        EXPECT_EQ(form->DtmfPendingCode, code);
+        EXPECT_EQ(form->DtmfCode, code) << "the entry goes on for the value";
+        const int opens = card->stats.outputOpens;
+        send(c.value);
+        EXPECT_TRUE(c.applied());
+        EXPECT_TRUE(played(ack, opens));
+        EXPECT_EQ(form->DtmfPendingAction, 0);
+        EXPECT_TRUE(form->DtmfCode.isEmpty());
+        settle();
+    }
+}
+
+TEST_F(DtmfStation, AValueThatIsNoNumberIsDroppedAndTheCodeLaterRefused)
+{
+    rows({"30 : action 30= Tone Frequency 50..2500 Hz (CODE*freq*)"});
+    const int tone = form->UpDownToneFrequency->position();
+    send("30");
+    send("*A*");
+    EXPECT_EQ(form->DtmfPendingAction, 0);
+    EXPECT_EQ(form->DtmfCode, "30*A*");
+    EXPECT_EQ(form->UpDownToneFrequency->position(), tone);
+    const int opens = card->stats.outputOpens;
+    blocks(23, 0);
+    EXPECT_FALSE(played(nack, opens)) << "25 keyless blocks";
+    blocks(1, 0);
+    EXPECT_TRUE(played(nack, opens)) << "the 26th";
+    EXPECT_TRUE(form->PanelDTMFCourant->text().isEmpty());
+
+    // In AUTO the manual-only values are not awaited, but their code is consumed and logged.
+    settle();
+    autoMode(true);
+    rows({"24 : action 24= Record length 0..300s (CODE*length* manual)"});
+    send("24");
+    EXPECT_EQ(form->DtmfPendingAction, 0);
+    EXPECT_TRUE(form->DtmfCode.isEmpty());
+    EXPECT_TRUE(logged("24 : action 24= Record length 0..300s (CODE*length* manual)"));
+}
+
+TEST_F(DtmfStation, AnUnknownCodeIsRefusedOnTheTwentySixthKeylessBlock)
+{
+    rows({"12 : action 41= Enable the beacon"});
+    const int opens = card->stats.outputOpens;
+    send("99");
+    EXPECT_EQ(form->PanelDTMFCourant->text(), "99");
+    blocks(23, 0);
+    EXPECT_EQ(form->DtmfCode, "99");
+    EXPECT_FALSE(played(nack, opens));
+    blocks(1, 0);
+    EXPECT_TRUE(played(nack, opens));
+    EXPECT_TRUE(form->DtmfCode.isEmpty());
+
+    // Without the refusal box the entry ends silently.
+    settle();
+    form->CheckBoxNACK->setChecked(false);
+    const int later = card->stats.outputOpens;
+    send("98");
+    blocks(30, 0);
+    EXPECT_TRUE(form->DtmfCode.isEmpty());
+    EXPECT_EQ(card->stats.outputOpens, later);
+}
+
+TEST_F(DtmfStation, ASequenceStartsByCommandOnlyWhenNoneRuns)
+{
+    int seenBits = -1;
+    int clicks = 0;
+    QObject::connect(form->FormPlan[1]->ButtonTest, &QPushButton::clicked, form.get(), [&] {
+        seenBits = form->SequenceStartByCommand;
+        ++clicks;
+    });
+    rows({"95 : action 95= Send the planned sequence #1"});
+    const int opens = card->stats.outputOpens;
+    send("95");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(seenBits, 1 << 1);
+    EXPECT_EQ(form->SequenceStartByCommand, 0);
+    EXPECT_EQ(card->stats.outputOpens, opens) << "no ACK";
+
+    form->RunningSequences = 1;
+    send("95");
+    EXPECT_EQ(clicks, 1);
+    form->RunningSequences = 0;
+
+    // The planned sequences' boxes, and the RE-INIT box with its timer.
+    rows({"93 : action 93= Disable the planned sequence #1", "97 : action 97= Enable the RE-INIT sequence",
+          "96 : action 96= Disable the RE-INIT sequence"});
+    form->FormPlan[1]->CheckBoxPlan->setChecked(true);
+    send("93");
+    EXPECT_FALSE(form->FormPlan[1]->CheckBoxPlan->isChecked());
+    send("97");
+    EXPECT_TRUE(form->FormReInit->CheckBoxReInit->isChecked());
+    form->TimerReInit.setInterval(60000);
+    form->TimerReInit.start();
+    send("96");
+    EXPECT_FALSE(form->FormReInit->CheckBoxReInit->isChecked());
+    EXPECT_FALSE(form->TimerReInit.running());
+}
+
+TEST_F(DtmfStation, KeysGivenWhileCaptureIsStoppedEnterAsSentAndRunWhenItResumes)
+{
+    rows({"123 : action 41= Enable the beacon"});
+    form->CheckBoxBalise->setChecked(false);
+    form->ButtonStopRecordClick();
+    clock->runDue();
+    ASSERT_EQ(form->AudioMode, AudioIdle);
+    for (const char* key : {"1", "2", "3"}) {
+        form->EditCodeDTMF->setText(QString::fromLatin1(key));
+        form->ButtonSimuDTMF->click();
+    }
+    EXPECT_EQ(form->DtmfCode, "123");
+    EXPECT_TRUE(form->DtmfKeyInBlock.isEmpty());
+    blocks(5, 0);
+    EXPECT_FALSE(form->CheckBoxBalise->isChecked()) << "no block, no try";
+    form->ButtonMonitorClick();
+    blocks(3, 0);
+    EXPECT_TRUE(form->CheckBoxBalise->isChecked());
+    EXPECT_TRUE(logged("123 : action 41= Enable the beacon"));
+
+    // While capture runs, keys a sequence gives half a second apart enter one after the other.
+    form->CheckBoxBalise->setChecked(false);
+    for (const char* key : {"1", "2", "3"}) {
+        form->EditCodeDTMF->setText(QString::fromLatin1(key));
+        form->ButtonSimuDTMF->click();
+        clock->advance(500);
+    }
+    EXPECT_TRUE(form->CheckBoxBalise->isChecked());
+}
+
+TEST_F(DtmfStation, UnkeyMarksOnlyWaitForAnAcknowledgementThatPlaysKeyed)
+{
+    rows({"12 : action 12= Close the repeater with timerout"});
+    // No acknowledgement: nothing is left to release a transmitter at some later play.
+    form->CheckBoxACK->setChecked(false);
+    send("12");
+    EXPECT_FALSE(form->UnkeyAfterAckClose);
+    settle();
+    // Nothing keyed: the acknowledgement releases at its end anyway.
+    form->CheckBoxACK->setChecked(true);
+    int opens = card->stats.outputOpens;
+    send("12");
+    EXPECT_TRUE(played(ack, opens));
+    EXPECT_FALSE(form->UnkeyAfterAckClose);
+    settle();
+
+    // Keyed by the carrier, the acknowledgement plays on it and releases it at its end.
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    form->MenuPorteuseClick();
+    ASSERT_EQ(keyedBits(), 1);
+    opens = card->stats.outputOpens;
+    send("12");
+    EXPECT_TRUE(played(ack, opens));
+    EXPECT_TRUE(form->UnkeyAfterAckClose);
+    settle();
+    EXPECT_FALSE(form->UnkeyAfterAckClose);
+    EXPECT_EQ(keyedBits(), 0) << "released at the end of the acknowledgement";
+}
+
+TEST_F(DtmfStation, HiddenMenuItemsAndTheSimulationButton)
+{
+    ASSERT_TRUE(form->ButtonSimuDTMF->isHidden());
+    form->MenuSimuDTMF->trigger();
+    EXPECT_FALSE(form->ButtonSimuDTMF->isHidden());
+    form->MenuQuitDTMF->trigger();
+    EXPECT_TRUE(form->ButtonSimuDTMF->isHidden());
+
+    autoMode(true);
+    form->CheckBoxTone->setChecked(true);
+    ASSERT_FALSE(form->RepeaterOpen);
+    form->MenuOuvrirRPT->trigger();
+    EXPECT_TRUE(form->RepeaterOpen);
+
+    // The operator's test takes the focus to the code; a sequence's keys leave it where it is.
+    form->show();
+    form->ShowConfigPanel(form->PanelDTMF);
+    form->ButtonTestDTMF->setFocus();
+    form->FormPlan[4]->SendingKeys = true;
+    form->ButtonSimuDTMF->click();
+    EXPECT_EQ(form->focusWidget(), form->ButtonTestDTMF);
+    form->FormPlan[4]->SendingKeys = false;
+    form->ButtonSimuDTMF->click();
+    EXPECT_EQ(form->focusWidget(), form->EditCodeDTMF);
+    form->hide();
+}
+
+namespace {
+
+// A radio-control client watches the keys while the station hears a code over the air.
+class DtmfOverTheAir : public DtmfStation {
+protected:
+    LineClient client;
+
+    void SetUp() override
+    {
+        DtmfStation::SetUp();
+        ASSERT_NO_FATAL_FAILURE(client.connect(*form));
+    }
+    void TearDown() override
+    {
+        client.socket.abort();
+        DtmfStation::TearDown();
+    }
+    QByteArray nextLine() { return client.nextLine(); }
+    // A key held for two blocks, then three quiet ones.
+    void key(double rowHz, double columnHz)
+    {
+        card->feed(dtmfKey(2, rowHz, columnHz, true));
+        card->feed(silence(3));
+    }
+};
+
+} // namespace
+
+TEST_F(DtmfOverTheAir, ACodeHeardIsEchoedPerformedLoggedAndAcknowledged)
+{
+    const QString row = QStringLiteral("1A : action 41= Enable the beacon");
+    rows({row});
+    form->CheckBoxBalise->setChecked(false);
+    const int opens = card->stats.outputOpens;
+    key(697, 1209);  // 1
+    key(697, 1633);  // A
+    blocks(10, 0);
+    EXPECT_EQ(nextLine(), "1\r\n");
+    EXPECT_EQ(nextLine(), "A\r\n");
+    EXPECT_TRUE(form->CheckBoxBalise->isChecked());
+    EXPECT_TRUE(logged(row));
+    EXPECT_TRUE(played(ack, opens));
+    EXPECT_EQ(form->PanelDTMFCourant->text(), "1A");
+
+    // With the server bridge closed the keys stay home.
+    settle();
+    form->ServerBridgeDisabled = true;
+    key(770, 1209);  // 4
+    blocks(8, 0);
+    EXPECT_EQ(form->PanelDTMFCourant->text(), "4");
+    QTest::qWait(50);
+    EXPECT_FALSE(client.socket.canReadLine());
+}
