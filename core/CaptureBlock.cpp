@@ -138,7 +138,7 @@ void TForm1::CaptureBlockSteps()
         if (ChannelSelector != 0) {
             BeaconStoppedByInactivity = false;
             TimerInactivityStop.stop();
-            LabelEtatBalise->setStyleSheet(QStringLiteral("color: black"));
+            ShowBeaconHeld(false);
         } else if (!TimerInactivityStop.running()) {
             TimerInactivityStop.setInterval(SpinEditInactivityStop->value() * 60000);
             TimerInactivityStop.start();

@@ -185,10 +185,7 @@ bool TForm1::EndOfOverStep(OverEndSite site)
 
     if (CheckBoxBalise->isChecked() && BeaconPending && !Muted) {
         BeaconPending = false;
-        const std::uint8_t beaconChannel = !CheckBoxBaliseRepeteur->isChecked() ? 3
-                                           : MenuPrioriteGauche->isChecked()    ? 2
-                                           : MenuprioriteDroit->isChecked()     ? 1
-                                                                                : 3;
+        const std::uint8_t beaconChannel = BeaconChannel();
         const bool second = CheckBoxBalise2->isChecked();
         bool played = false;
         if (second && RadioButtonB2Bh->isChecked()) {
@@ -231,13 +228,7 @@ bool TForm1::EndOfOverStep(OverEndSite site)
             }
         }
         if (played) {
-            const int every = SpinEditRecurrenceBalise2->value();
-            if (second && every != 0) {
-                if (++Beacon2Counter > every)
-                    Beacon2Counter = 1;
-                LabelEtatBalise->setText(QLatin1String(Beacon2Counter == every ? "B2TEXT=ON.." : "BTEXT=ON..")
-                                         + EditPeriodeBalise->text() + BeaconUnitMark);
-            }
+            AdvanceBeaconCycle();
             if (site == OverEndSite::OverEnd)
                 ClosedDuringOver = false;
             return true;

@@ -57,6 +57,9 @@ public:
     // Runs what is due now (callbacks asked for after 0 ms included).
     void runDue() { advance(0); }
     std::size_t pending() const { return queue_.size(); }
+    // Sets the wall clock, as the operator setting the computer's time would; the monotonic
+    // count and what is due go on unchanged.
+    void setLocalNow(const QDateTime& t) { start_ = t.addMSecs(-now_); }
 
 private:
     void runUntil(std::int64_t target);

@@ -108,4 +108,11 @@ void WaveLoopSound::waveOutDone(WaveOutDevice* dev, WaveBuffer* b)
         purge();
 }
 
+void WaveLoopSound::waveOutFailed(WaveOutDevice* dev, int)
+{
+    // The card went away: silent, as a sound that cannot be played is.
+    if (device_ && dev == device_.get())
+        purge();
+}
+
 } // namespace platform

@@ -44,6 +44,7 @@ public:
 
 private:
     void waveOutDone(WaveOutDevice* dev, WaveBuffer* b) override;
+    void waveOutFailed(WaveOutDevice* dev, int code) override;
 
     std::unique_ptr<WaveOutDevice> device_;
     std::vector<std::uint8_t> samples_;

@@ -59,9 +59,13 @@ public:
     virtual void waveInOpened(WaveInDevice*) {}
     virtual void waveInData(WaveInDevice*, WaveBuffer*) {}
     virtual void waveInClosed(WaveInDevice*) {}
+    // The device failed for good (a card unplugged, say): it hands every queued buffer back
+    // after this message and takes no more.
+    virtual void waveInFailed(WaveInDevice*, int /*code*/) {}
     virtual void waveOutOpened(WaveOutDevice*) {}
     virtual void waveOutDone(WaveOutDevice*, WaveBuffer*) {}
     virtual void waveOutClosed(WaveOutDevice*) {}
+    virtual void waveOutFailed(WaveOutDevice*, int /*code*/) {}
 };
 
 class WaveInDevice {
@@ -77,6 +81,8 @@ public:
     virtual int reset() = 0;
     // Refused with AudioStillPlaying while buffers are queued.
     virtual int close() = 0;
+    // Overruns the device had and recovered from.
+    virtual int xruns() const { return 0; }
 };
 
 class WaveOutDevice {
@@ -85,9 +91,12 @@ public:
     virtual int prepare(WaveBuffer* b) = 0;
     virtual int unprepare(WaveBuffer* b) = 0;
     virtual int write(WaveBuffer* b) = 0;
-    // Stops playing and returns every queued buffer.
+    // Stops playing at once and returns every queued buffer, in order. A buffer comes back done
+    // once the device has played it.
     virtual int reset() = 0;
     virtual int close() = 0;
+    // Underruns (the device ran dry while samples waited) it had and recovered from.
+    virtual int xruns() const { return 0; }
 };
 
 class WaveAudio {
@@ -110,6 +119,9 @@ public:
 WaveAudio& waveAudio();
 void installWaveAudio(WaveAudio* w);
 
+class PcmSystem;
 std::unique_ptr<WaveAudio> makeAlsaWaveAudio();
+// The same layer over other devices (the simulated card of the tests).
+std::unique_ptr<WaveAudio> makeAlsaWaveAudio(std::unique_ptr<PcmSystem> system);
 
 } // namespace platform

@@ -52,6 +52,17 @@ int main(int argc, char* argv[])
                 form.ShowConfigPanel(panel);
             save(&form, dir, QStringLiteral("panel_") + QString::fromLatin1(name) + QStringLiteral("_") + t);
         }
+        // The beacon on with its secondary cycle, then held by the inactivity stop (red caption).
+        form.CheckBoxBalise->setChecked(true);
+        form.CheckBoxBalise2->setChecked(true);
+        form.SpinEditRecurrenceBalise2->setValue(3);
+        form.MenuBaliseClick();
+        save(&form, dir, QStringLiteral("panel_beacon_on_") + t);
+        form.TimerInactivityStopTimer();
+        form.MenuBalise2Click();
+        save(&form, dir, QStringLiteral("panel_beacon2_held_") + t);
+        form.CheckBoxBalise2->setChecked(false);
+        form.CheckBoxBalise->setChecked(false);
         // The code list with rows and the program panel the editor opens beneath it.
         form.MenuDTMFClick();
         if (form.ListBoxCodesDTMF->count() == 1)

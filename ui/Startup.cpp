@@ -406,11 +406,7 @@ void TForm1::FormActivate()
     AudioMode = AudioIdle;
     BeaconStoppedByInactivity = false;
     TimerInactivityStop.stop();
-    if (auto* label = qobject_cast<QWidget*>(FindControl(nullptr, "LabelEtatBalise"))) {
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, Qt::black);
-        label->setPalette(p);
-    }
+    ShowBeaconHeld(false);
     SpeedButtonAuto->setEnabled(true);
     ImageRecordOff->show();
     ImageLectureOff->show();

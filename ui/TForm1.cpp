@@ -249,6 +249,7 @@ void TForm1::buildControls()
     buildOverControls();
     buildCodeListControls();
     buildAnnouncementHandlers();
+    buildBeaconHandlers();
     buildReadoutControls();
     buildVersionCheckControls();
     buildDtmfCommandControls();

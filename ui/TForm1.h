@@ -295,6 +295,19 @@ public:
     void waveInClosed(platform::WaveInDevice*) override;
     void waveOutOpened(platform::WaveOutDevice*) override;
     void waveOutDone(platform::WaveOutDevice*, platform::WaveBuffer*) override;
+    void waveInFailed(platform::WaveInDevice*, int code) override;
+    void waveOutFailed(platform::WaveOutDevice*, int code) override;
+
+    // ---------------------------------------------------------------- sound card failures
+    // A device that failed for good ends what it served; capture is tried again until the
+    // card is back.
+    platform::Timer TimerSoundRetry{5000};
+    bool SoundRetryReady = false;  // capture comes back ready to record
+    void MMWimFailed(int code);
+    void MMWomFailed(int code);
+    void ReportSoundFailure(int code);
+    void ResumeCaptureAfterSoundFailure(bool ready);
+    void TimerSoundRetryTimer();
 
     // ---------------------------------------------------------------- analysis and detectors
     // Analyses one channel's block: sets ToneDetected and DtmfKeyInBlock.
@@ -968,7 +981,11 @@ public:
     void ButtonPlaySignalClick();
 
     // ---------------------------------------------------------------- hour announcements and clock program
+    void ButtonBHClick();
     void StartHourBeaconDirect();
+    // Stops TimerBH, writes "TAMRICK_HELLO" and waits for the peer's ready answer.
+    void SendHourHello();
+    void ButtonBckClick();
     void StartClockProgramDirect();
 
     // ---------------------------------------------------------------- outside programs
@@ -981,9 +998,52 @@ public:
     void CheckSequenceSchedules();
 
     // ---------------------------------------------------------------- beacons
+    void buildBeaconHandlers();
+    void MenuBaliseClick();
+    void MenuBalise2Click();
+    void TimerBaliseTimer();
+    // The main beacon file to play now: the second file inside its hours, else the main one.
+    QString BaliseAJouer() const;
+    // What a beacon plays: the kind of source travels beside the file, so no file name can be
+    // taken for the hour announcement or the speaking clock.
+    enum class BeaconSource { Wave, HourAnnouncement, SpeakingClock };
+    struct BeaconChoice {
+        BeaconSource source = BeaconSource::Wave;
+        QString file;  // the wave source's file; empty: nothing to play
+        bool due() const { return source != BeaconSource::Wave || !file.isEmpty(); }
+    };
+    // The beacon of this period: the main (or second) file, or the secondary source at its turn.
+    BeaconChoice NextBeacon() const;
+    // Starts the chosen beacon (FileToPlay and ChannelSelector set by the caller for a wave).
+    void StartBeacon(const BeaconChoice& beacon);
+    // The channels a beacon goes out on: the repeater's side only when so ticked, else both.
+    std::uint8_t BeaconChannel() const;
+    // After a played beacon: the secondary cycle moves on and the caption tells what comes next.
+    void AdvanceBeaconCycle();
+    // The caption's rule when an option changes: the cycle starts again from its first beacon.
+    void RefreshBeaconCaption();
+    // The inactivity stop shows in red; one mechanism only, so the colour always shows.
+    void ShowBeaconHeld(bool held);
+    void EditPeriodeBaliseChange();
     void ComboBoxPeriodeBaliseChange();
-    // The main beacon file to play now.
-    QString BaliseAJouer();
+    void CheckBoxBaliseClick();
+    void CheckBoxBalise2Click();
+    void CheckBoxBaliseRelaisClick();
+    void SpinEditRecurrenceBalise2Change();
+    void CheckBoxInactivityStopClick();
+    void SpinEditInactivityStopChange();
+    void TimerInactivityStopTimer();
+    void BitBtnOKbaliseClick();
+    void BitBtnOKbalise2Click();
+    void ButtonParcourirBaliseClick();
+    void ButtonParcourirBaliseBisClick();
+    void ButtonParcourirBalise2Click();
+    void BitBtnTestBaliseClick();
+    void BitBtnTestBaliseBisClick();
+    void BitBtnTestBalise2Click();
+    void ButtonBClick();
+    void ButtonBisClick();
+    void ButtonB2Click();
 
     // ---------------------------------------------------------------- TCP/IP line server
     // Writes one line to every connected client; nothing without clients.

@@ -144,6 +144,7 @@ protected:
     void waveOutOpened(platform::WaveOutDevice*) override { OnWaveOutOpen(); }
     void waveOutDone(platform::WaveOutDevice*, platform::WaveBuffer* b) override { OnWaveOutDone(b); }
     void waveOutClosed(platform::WaveOutDevice*) override { OnWaveOutClose(); }
+    void waveOutFailed(platform::WaveOutDevice*, int) override { OnWaveOutFailed(); }
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -155,6 +156,8 @@ private:
     void SetBufferLengths();
     void FillAndWrite(platform::WaveBuffer& header);
     void closeDevice();
+    // The card failed mid-tone: the tone ends as a stop would end it.
+    void OnWaveOutFailed();
     void applySettingsLine(const QString& key, const QString& value);
 
     // What the synthesis reads while a device is open, taken at its open.

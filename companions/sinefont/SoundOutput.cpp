@@ -184,6 +184,18 @@ void TForm1::OnWaveOutDone(platform::WaveBuffer* header)
         closeDevice();
 }
 
+void TForm1::OnWaveOutFailed()
+{
+    if (!WaveOut || closeRequested_)
+        return;
+    ToneStopping = true;
+    TonePlaying = false;
+    MMTimerDuree.setEnabled(false);
+    // Every buffer is back with the failure: the close message returns the window to idle.
+    inFlight_ = 0;
+    closeDevice();
+}
+
 void TForm1::OnWaveOutClose()
 {
     if (!WaveOut)

@@ -103,13 +103,29 @@ TEST(Alsa, FilePluginCaptureArrivesInRealTimeAndIntact)
     EXPECT_GE(ms, 900);
 }
 
-TEST(Alsa, DefaultDeviceCapturesAndBadIndexIsRefused)
+TEST(Alsa, AMissingDefaultIsReportedAndTheNullDeviceIsOffered)
 {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    // No machine here has eight cards.
+    const ScopedAlsaUserConfig config(home.path(), "pcm.!default { type hw card 7 }\n");
+    ASSERT_TRUE(config.written());
+
     auto audio = makeAlsaWaveAudio();
     Collect c;
     std::unique_ptr<WaveInDevice> dev;
+    EXPECT_EQ(audio->openInput(-1, WaveFormat{}, &c, dev), AudioBadDevice) << "no silent stand-in";
+    EXPECT_FALSE(dev);
     EXPECT_EQ(audio->openInput(audio->inputCount() + 5, WaveFormat{}, &c, dev), AudioBadDevice);
     EXPECT_FALSE(dev);
-    captureFive(*audio, -1, c);
+
+    int null = -1;
+    for (int i = 0; i < audio->inputCount(); ++i) {
+        std::string name;
+        if (audio->inputName(i, name) == AudioOk && name == "null")
+            null = i;
+    }
+    ASSERT_GE(null, 0) << "whoever has no card can choose the null device";
+    captureFive(*audio, null, c);
     EXPECT_GE(c.blocks.size(), 5u);
 }

@@ -203,7 +203,7 @@ TEST_F(FrameTest, EveryCaptionOfTheTablesNamesAControlOfTheWindow)
         "LptListHeader", "LptListTitle", "LptNotDetectedText", "LptTitleWord", "MessageTitlePrefix", "NewerVersion",
         "NotEnoughMemory", "NotMonoOrStereoFormat", "NotPcmFormat", "NothingToPlay", "NothingToSave",
         "PcmFormatError", "QuitAutoBeforeSaving", "ReturnToManual", "ServerRunningConnected",
-        "ServerRunningNotConnected", "ServerStopped", "SoundDataError", "StartReading", "StopServerQuestion",
+        "ServerRunningNotConnected", "ServerStopped", "SoundCardFailed", "SoundDataError", "StartReading", "StopServerQuestion",
         "StopToPlay", "StopToSave", "UpToDate", "WaveOutWrite", "WritingError"};
     std::size_t n = 0;
     const UiTextEntry* t = UiTextTable(Language::English, &n);

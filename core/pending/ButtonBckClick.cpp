@@ -1,4 +1,4 @@
 // Stand-in until its own unit is built.
 #include "ui/TForm1.h"
 
-QString TForm1::BaliseAJouer() { return {}; }
+void TForm1::ButtonBckClick() {}
