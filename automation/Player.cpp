@@ -38,6 +38,7 @@ playrules::KeyingPaths keyingPaths(const TForm1& f)
 } // namespace
 
 bool TForm1::AnyKeyingPathReleased() const { return keyingPaths(*this).anyReleased(); }
+bool TForm1::AnyKeyingPathConfigured() const { return keyingPaths(*this).anyConfigured(); }
 
 bool TForm1::PlayMustKey(const QString& file) const
 {

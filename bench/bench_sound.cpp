@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -164,12 +165,44 @@ void simPart(const QString& folder)
                 n ? sum / n : 0.0, worst);
 }
 
+// Re-queues every capture block at once: what the layer alone costs.
+struct Requeue : platform::WaveEvents {
+    void waveInData(platform::WaveInDevice* d, platform::WaveBuffer* b) override { d->addBuffer(b); }
+};
+
 void filePart(int index)
 {
     platform::ScopedStubDialogs dialogs;
     if (index < 0) {
         std::printf("file: skipped (the file device is not listed)\n");
         return;
+    }
+    {
+        Requeue sink;
+        std::unique_ptr<platform::WaveInDevice> dev;
+        std::array<std::vector<std::uint8_t>, 3> mem;
+        std::array<platform::WaveBuffer, 3> bufs{};
+        if (platform::waveAudio().openInput(index, platform::WaveFormat{}, &sink, dev) == platform::AudioOk) {
+            for (std::size_t i = 0; i < 3; ++i) {
+                mem[i].assign(17640, 128);
+                bufs[i].data = mem[i].data();
+                bufs[i].bufferLength = 17640;
+                dev->prepare(&bufs[i]);
+                dev->addBuffer(&bufs[i]);
+            }
+            dev->start();
+            waitMs(500);
+            const double cpu0 = cpuSeconds();
+            QElapsedTimer t;
+            t.start();
+            waitMs(20000);
+            const double share = (cpuSeconds() - cpu0) / (static_cast<double>(t.nsecsElapsed()) / 1e9);
+            std::printf("file: the layer alone capturing 20 s on ALSA's file device: %.2f %% of one core\n", share * 100);
+            dev->reset();
+            for (auto& b : bufs)
+                dev->unprepare(&b);
+            dev->close();
+        }
     }
     TForm1 form;
     if (!form.Alloc_Mem()) {

@@ -71,6 +71,7 @@ void TForm1::CaptureBlockSteps()
     MuteInputStep();
 
     auto dtmfOn = [this] { return CheckBoxDTMF->isChecked() || CheckBoxDTMFDroit->isChecked(); };
+    bool heardWhileListening = false;
 
     if (MonitorOnly) {
         if (dtmfOn()) {
@@ -83,10 +84,11 @@ void TForm1::CaptureBlockSteps()
             DropConflictingDtmfKeys(left);
             CollectBlockDtmfKey(left);
         }
+        heardWhileListening = LevelReachesSlider(true) || LevelReachesSlider(false);
         // Whatever the DTMF boxes: a value kept from when they were ticked would hold the
         // beacon off for good.
         if (!SpeedButtonAuto->isChecked())
-            ChannelsFreeWhileListening = !(LevelReachesSlider(true) || LevelReachesSlider(false));
+            ChannelsFreeWhileListening = !heardWhileListening;
     } else if (!RepeaterOpen) {
         ToneDetected = false;
         DtmfKeyInBlock.clear();
@@ -135,7 +137,9 @@ void TForm1::CaptureBlockSteps()
     ProgressBarRight->setValue(PeakRight);
     LastOverChannels = ChannelSelector;
     if (CheckBoxBalise->isChecked() && CheckBoxInactivityStop->isChecked()) {
-        if (ChannelSelector != 0) {
+        // Listening never reads the channels into ChannelSelector, which keeps whatever the last
+        // play chose: the level heard in this block is the activity there.
+        if (MonitorOnly ? heardWhileListening : ChannelSelector != 0) {
             BeaconStoppedByInactivity = false;
             TimerInactivityStop.stop();
             ShowBeaconHeld(false);

@@ -80,12 +80,12 @@ void TForm1::TimerSquelchTimer()
     TimerRecordTimer();
 }
 
-void TForm1::RestartClosingDelay()
+void TForm1::RestartClosingDelay(bool pingAllowed)
 {
     TimerRPT.stop();
     TimerLoopMessage.stop();
     TimerRPT.start();
-    if (CheckBoxPing->isChecked()) {
+    if (pingAllowed && CheckBoxPing->isChecked()) {
         TimerLoopMessage.setInterval(messagerules::periodIntervalMs(MessagePeriod[5]));
         TimerLoopMessage.start();
         PingArmed = true;

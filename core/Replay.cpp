@@ -226,7 +226,7 @@ void TForm1::MMWomDone(platform::WaveOutDevice* dev, platform::WaveBuffer* heade
     }
 }
 
-void TForm1::EndOfPlaySteps()
+void TForm1::EndOfPlaySteps(const EndOfPlayOptions& options)
 {
     if (WaitingFreeChannel) {
         ButtonTXOFFClick();
@@ -241,7 +241,7 @@ void TForm1::EndOfPlaySteps()
         ButtonTXOFFClick();
     } else {
         ChannelSelector = KeptTxSelector();
-        if (UnkeyAfterAckClose || UnkeyAfterAckTone) {
+        if (options.ackUnkeys && (UnkeyAfterAckClose || UnkeyAfterAckTone)) {
             UnkeyAfterAckClose = false;
             UnkeyAfterAckTone = false;
             ButtonTXOFFClick();
@@ -252,8 +252,8 @@ void TForm1::EndOfPlaySteps()
         const bool beaconFile = !FileToPlay.isEmpty()
                                 && (FileToPlay == EditBaliseFichier->text() || FileToPlay == EditBalise2Fichier->text()
                                     || FileToPlay == EditBaliseBisFichier->text());
-        if (RepeaterOpen && beaconFile)
-            RestartClosingDelay();
+        if (RepeaterOpen && (beaconFile || options.restartDelayAnyway))
+            RestartClosingDelay(options.pingAllowed);
     }
     if (SpeedButtonAuto->isChecked() || ResumeCaptureAfterPlay) {
         ResumeCaptureAfterPlay = false;

@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -50,6 +51,16 @@ int QtDialogs::messageBox(const QString& text, const QString& caption, int butto
 QString QtDialogs::openFileName(const QString& title, const QString& dir, const QString& filter)
 {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, dir, filter);
+}
+
+QString QtDialogs::openExecutableName(const QString& title, const QString& dir)
+{
+    QFileDialog d(QApplication::activeWindow(), title, dir, QStringLiteral("Programs (*)"));
+    d.setFileMode(QFileDialog::ExistingFile);
+    // The desktop's own dialog knows no filter on the right to run.
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+    return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().front() : QString();
 }
 
 QString QtDialogs::saveFileName(const QString& title, const QString& suggested, const QString& filter,

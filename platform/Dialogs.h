@@ -25,6 +25,11 @@ public:
     // `defaultSuffix` goes on a name typed without one before the dialog asks about overwriting.
     virtual QString saveFileName(const QString& title, const QString& suggested, const QString& filter,
                                  bool askBeforeOverwrite = true, const QString& defaultSuffix = {}) = 0;
+    // An open dialog that lists folders and the files this user may run.
+    virtual QString openExecutableName(const QString& title, const QString& dir)
+    {
+        return openFileName(title, dir, QStringLiteral("Programs (*)"));
+    }
     // The printer the operator chose and set up, nothing when the dialog was cancelled.
     virtual std::unique_ptr<QPrinter> printDialog() = 0;
     virtual void beep() = 0;
@@ -39,6 +44,7 @@ public:
     QString openFileName(const QString& title, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& title, const QString& suggested, const QString& filter,
                          bool askBeforeOverwrite, const QString& defaultSuffix) override;
+    QString openExecutableName(const QString& title, const QString& dir) override;
     std::unique_ptr<QPrinter> printDialog() override;
     void beep() override;
 };

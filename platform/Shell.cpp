@@ -1,13 +1,58 @@
 #include "platform/Shell.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include <algorithm>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 Shell* g_shell = nullptr;
+
+QString fileName(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+bool sameName(const QString& a, const QString& b)
+{
+    if (a.size() != b.size() || a.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const QChar x = a[i], y = b[i];
+        if (x == y)
+            continue;
+        if (x.unicode() >= 128 || y.unicode() >= 128 || QChar::toUpper(x.unicode()) != QChar::toUpper(y.unicode()))
+            return false;
+    }
+    return true;
 }
+
+QString procLink(const QString& proc, const char* what) { return QFile::symLinkTarget(proc + QLatin1Char('/') + QLatin1String(what)); }
+
+bool startsWithHashBang(const QString& path)
+{
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return false;
+    return f.read(2) == "#!";
+}
+
+// The owner of /proc/<pid>, which is the process's real user.
+bool ownedByMe(const QString& proc)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(proc).constData(), &st) == 0 && st.st_uid == ::getuid();
+}
+} // namespace
 
 Shell& shell()
 {
@@ -19,6 +64,34 @@ Shell& shell()
 
 void installShell(Shell* s) { g_shell = s; }
 
+bool ProcessMatches(const ProcessInfo& p, const QString& name)
+{
+    const bool byPath = name.contains(QLatin1Char('/'));
+    for (const QString& candidate : {p.exe, p.argv.value(0), p.script}) {
+        if (candidate.isEmpty())
+            continue;
+        if (sameName(byPath ? candidate : fileName(candidate), name))
+            return true;
+    }
+    return false;
+}
+
+bool IsProcessRunning(const QString& name)
+{
+    for (const auto& p : shell().processes())
+        if (ProcessMatches(p, name))
+            return true;
+    return false;
+}
+
+bool KillProcessByName(const QString& name)
+{
+    for (const auto& p : shell().processes())
+        if (ProcessMatches(p, name))
+            return shell().terminate(p.pid);
+    return false;
+}
+
 bool DesktopShell::open(const QString& target)
 {
     if (target.isEmpty())
@@ -28,5 +101,94 @@ bool DesktopShell::open(const QString& target)
     const bool hasScheme = asUrl.isValid() && asUrl.scheme().size() > 1;
     return QDesktopServices::openUrl(hasScheme ? asUrl : QUrl::fromLocalFile(target));
 }
+
+StartResult DesktopShell::start(const QString& program, const QStringList& args)
+{
+    const QString path = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return {false, 0, ENOENT};
+    if (info.isDir() || !info.isExecutable())
+        return {false, 0, EACCES};
+    QProcess p;
+    p.setProgram(path);
+    p.setArguments(args);
+    // Nothing of ours is held by a program that may outlive us, a pipe of our caller included.
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    qint64 pid = 0;
+    if (!p.startDetached(&pid))
+        return {false, 0, ENOEXEC};
+    return {true, pid, 0};
+}
+
+bool DesktopShell::running(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    // The state follows the name in brackets, which may itself hold blanks and brackets.
+    const QByteArray line = stat.readAll();
+    const auto close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
+}
+
+std::vector<ProcessInfo> DesktopShell::processes()
+{
+    std::vector<ProcessInfo> out;
+    const qint64 self = ::getpid();
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    std::vector<qint64> pids;
+    for (const QString& e : entries) {
+        bool ok = false;
+        const qint64 pid = e.toLongLong(&ok);
+        if (ok && pid != self)
+            pids.push_back(pid);
+    }
+    std::sort(pids.begin(), pids.end());
+    for (qint64 pid : pids) {
+        const QString proc = QStringLiteral("/proc/%1").arg(pid);
+        if (!ownedByMe(proc))
+            continue;
+        ProcessInfo p;
+        p.pid = pid;
+        p.exe = procLink(proc, "exe");
+        QFile cmd(proc + QStringLiteral("/cmdline"));
+        if (cmd.open(QIODevice::ReadOnly)) {
+            QByteArray bytes = cmd.readAll();
+            if (bytes.endsWith('\0'))
+                bytes.chop(1);
+            if (!bytes.isEmpty())
+                for (const QByteArray& a : bytes.split('\0'))
+                    p.argv << QFile::decodeName(a);
+        }
+        if (p.exe.isEmpty() && p.argv.isEmpty())
+            continue;  // gone, or a kernel thread
+        // A script started through its "#!" line shows its interpreter; its path follows.
+        for (int i = 1; i <= 2 && i < p.argv.size(); ++i) {
+            QString candidate = p.argv[i];
+            if (candidate.startsWith(QLatin1Char('-')))
+                continue;
+            if (!candidate.startsWith(QLatin1Char('/')))
+                candidate = procLink(proc, "cwd") + QLatin1Char('/') + candidate;
+            if (startsWithHashBang(candidate)) {
+                p.script = QDir::cleanPath(candidate);
+                break;
+            }
+        }
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+bool DesktopShell::terminate(qint64 pid)
+{
+    if (pid <= 0 || pid == ::getpid() || !ownedByMe(QStringLiteral("/proc/%1").arg(pid)))
+        return false;
+    return ::kill(static_cast<pid_t>(pid), SIGTERM) == 0;
+}
+
+QString DesktopShell::findProgram(const QString& name) { return QStandardPaths::findExecutable(name); }
 
 } // namespace platform

@@ -92,6 +92,7 @@ void releaseEverything(TForm1& f)
     f.ShuttingDown = true;
     // Nothing may fire, nor come in from another thread, while the audio memory goes.
     f.HandOversClosed = true;
+    f.StopIpc();
     platform::Timer::stopAll();
     f.ButtonStopRecordClick();
     f.ButtonStopRelectureClick();

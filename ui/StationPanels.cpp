@@ -549,7 +549,7 @@ void TForm1::buildStationControls()
         AddConfigPanel(box);
     };
     appBox(GroupBoxAppli, "GroupBoxAppli", EditAppli, "EditAppli", ButtonParcourirFileOpen, "ButtonParcourirFileOpen",
-           {{&ButtonOKAppli, "ButtonOKAppli"}, {&ButtonCancelAppli, "ButtonCancelAppli"}});
+           {{&TestAppli, "TestAppli"}, {&ButtonOKAppli, "ButtonOKAppli"}, {&ButtonCancelAppli, "ButtonCancelAppli"}});
     appBox(GroupBoxAppliClose, "GroupBoxAppliClose", EditAppliClose, "EditAppliClose", ButtonParcourirFileClose,
            "ButtonParcourirFileClose",
            {{&ButtonTestAppliClose, "ButtonTestAppliClose"},
@@ -557,6 +557,7 @@ void TForm1::buildStationControls()
             {&ButtonCancelAppliClose, "ButtonCancelAppliClose"}});
     ButtonOKAppli->setText(QStringLiteral("OK"));
     ButtonOKAppliClose->setText(QStringLiteral("OK"));
+    TestAppli->setText(QStringLiteral("TEST"));
     ButtonTestAppliClose->setText(QStringLiteral("TEST"));
     ButtonCancelAppliClose->setText(design("ButtonCancelAppli"));
 }

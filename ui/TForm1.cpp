@@ -253,6 +253,7 @@ void TForm1::buildControls()
     buildReadoutControls();
     buildVersionCheckControls();
     buildDtmfCommandControls();
+    buildHourControls();
     placeConcernControls();
     ShowActivityState(1);
     resize(620, 500);

@@ -35,6 +35,7 @@
 #include "automation/DtmfActions.h"
 #include "automation/DtmfEntry.h"
 #include "core/AudioTypes.h"
+#include "platform/NamedObjects.h"
 #include "platform/SerialLines.h"
 #include "core/LptPort.h"
 #include "platform/Timer.h"
@@ -494,8 +495,8 @@ public:
     // The transmitters a kept keying stays on: the saved channels, or in the mixed modes the
     // repeater's side (2 on the left, 1 on the right).
     std::uint8_t KeptTxSelector() const;
-    // TimerRPT restarted, with the ping loop when it is on.
-    void RestartClosingDelay();
+    // TimerRPT restarted, with the ping loop when it is on and allowed.
+    void RestartClosingDelay(bool pingAllowed = true);
     bool OverEndedAfterWait = false;
     int ReplaySeconds = 0;
     int TruncateMs = 0;
@@ -773,7 +774,15 @@ public:
     void ReleaseAndListen();
     // What follows the end of a play (a file, or a replay after its end-of-over step): the wait
     // for a free channel, the release or the kept transmitter, and capture again.
-    void EndOfPlaySteps();
+    // How an end differs: outside announcements do not take the acknowledgement's unkeying, may
+    // restart the closing delay for a start by DTMF, and the clock arms the ping only with its loop.
+    struct EndOfPlayOptions {
+        bool ackUnkeys = true;
+        bool restartDelayAnyway = false;
+        bool pingAllowed = true;
+    };
+    void EndOfPlaySteps(const EndOfPlayOptions& options);
+    void EndOfPlaySteps() { EndOfPlaySteps(EndOfPlayOptions{}); }
     bool HeaderPlaying = false;
     int ReplayStops = 0;
     QProgressBar* GaugeLecture = nullptr;
@@ -816,6 +825,7 @@ public:
     bool LoadWaveFile(const QString& file);
     bool PlayMustKey(const QString& file) const;
     bool AnyKeyingPathReleased() const;
+    bool AnyKeyingPathConfigured() const;
     void AbandonPlayStart(bool keyed);
     void ResumeCaptureAfterFailedPlay();
     // The one road of a play whose caller may have keyed the transmitter for it: runs `start`
@@ -982,16 +992,67 @@ public:
 
     // ---------------------------------------------------------------- hour announcements and clock program
     void ButtonBHClick();
+    void TimerBHTimer();
+    void TimerBHDoneTimer();
+    void StartHourBeacon();
+    // For a caller that stops capture first (a pending beacon).
     void StartHourBeaconDirect();
-    // Stops TimerBH, writes "TAMRICK_HELLO" and waits for the peer's ready answer.
+    // Keys and writes "TAMRICK_PLAY"; false when it refused.
+    bool KeyAndSendPlay();
+    void FinishHourBeacon();
+    // Stops TimerBH, writes "TAMRICK_HELLO" and waits 2 s for the peer's ready answer; a ready
+    // answer counts only while a hello is outstanding. The secondary beacon's test sends it too.
     void SendHourHello();
-    void ButtonBckClick();
-    void StartClockProgramDirect();
+    bool HelloOutstanding = false;
 
-    // ---------------------------------------------------------------- outside programs
-    // Opens the program named in EditAppli; closes the one named in EditAppliClose.
+    void ButtonBckClick();
+    void StartClockProgram();
+    void StartClockProgramDirect();
+    // False when it refused or the program could not be started.
+    bool LaunchClockProgram();
+    void TimerHORAKTimer();
+    void FinishClockProgram();
+    void CloseClockProgram();
+    QString ClockProgramPath;
+    const QString ClockLaunchParameters = QStringLiteral("-speak -close");
+    int ClockPollsLeft = 0;
+    // The running speaking clock, watched by its process id.
+    qint64 ClockProcessId = 0;
+
+    // Outside programs: the code list's two panels, the volume control and the companions.
+    QPushButton* TestAppli = nullptr;
+    void ButtonParcourirFileOpenClick();
+    void ButtonCancelAppliClick();
     void TestAppliClick();
+    void ButtonParcourirFileCloseClick();
+    void ButtonCancelAppliCloseClick();
     void ButtonTestAppliCloseClick();
+    void ButtonParcourirHORAKClick();
+    void SpeedButtonHPClick();
+    void ButtonTestDTMFClick();
+    // Opens a document with the desktop's program, or starts a program without arguments;
+    // false when neither could be done.
+    bool RunOutsideProgram(const QString& path);
+    void buildHourControls();
+private:
+    // The restoring steps that end an hour announcement (clock false) or the speaking clock.
+    void FinishOutsideAnnouncement(bool clock);
+    // The channel choice and the stop of capture that both direct starts share; false when
+    // capture was not running before.
+    bool StopCaptureForOutsideAnnouncement();
+    // The launch refused after a stop of capture made for it: capture runs again.
+    void ResumeAfterRefusedLaunch(bool captureWasStopped);
+    // StartHourBeacon and StartClockProgram: the channel and the stop of capture by the
+    // station's state, then the launch; `direct` serves a closed repeater.
+    void StartOutsideAnnouncement(bool (TForm1::*launch)(), void (TForm1::*direct)());
+    // Refuses while capture runs ready to record; else stops capture and, with `key`, keys and
+    // waits the transmitter delay. False when it refused.
+    bool TakeCardAndKeyForOutside(bool key);
+    // A DTMF start that started nothing must not count for the next manual one.
+    void ForgetDtmfStartUnlessRunning();
+    // Capture left stopped by the caller of a refused clock start runs again.
+    void ResumeCaptureIfLeftStopped();
+public:
 
     // ---------------------------------------------------------------- sequences
     // Compares the schedules of sequences 1 to 9 with the time of day.
@@ -1097,6 +1158,15 @@ public:
 
     // ---------------------------------------------------------------- hour-announcement channel
     void StartIpc();
+    // False with the system's error text; the program then goes on without the channel.
+    bool OpenSharedMemory(QString& error);
+    void SendIpcMessage(const QString& text);
+    // A text the listener received, on the window thread.
+    void IpcTextReceived(const QString& text);
+    // Wakes and joins the listener (quit).
+    void StopIpc();
+    std::unique_ptr<platform::NamedChannel> IpcChannel;
+    std::unique_ptr<platform::ChannelListener> TListener;
 
     // ---------------------------------------------------------------- scheduled sequences
 

@@ -235,6 +235,22 @@ TEST_F(Beacons, InactivityStopTurnsTheCaptionRedUntilActivityReturns)
     EXPECT_EQ(captionColour(), QColor(Qt::black));
 }
 
+TEST_F(Beacons, InManualModeTheInactivityStopFollowsWhatIsHeardNotTheLastPlaysChannels)
+{
+    form->SpinEditInactivityStop->setValue(5);
+    beaconEvery(60);
+    form->CheckBoxInactivityStop->setChecked(true);
+    // The beacons that play set the channels of their play; a quiet station still stops them.
+    EXPECT_EQ(run(5 * 60000 + 1000).size(), 5u);
+    EXPECT_TRUE(form->BeaconStoppedByInactivity);
+    EXPECT_EQ(run(2 * 60000), Names{}) << "held: no beacon";
+
+    card->feed(leftTone(2, 1000));
+    run(600);
+    EXPECT_FALSE(form->BeaconStoppedByInactivity) << "a block heard while listening is activity";
+    EXPECT_EQ(captionColour(), QColor(Qt::black));
+}
+
 TEST_F(Beacons, ABusyChannelInManualModeSkipsTheBeaconUnlessAllowed)
 {
     beaconEvery(5);

@@ -201,7 +201,7 @@ TEST_F(FrameTest, EveryCaptionOfTheTablesNamesAControlOfTheWindow)
         "DtmfCodeHasPrefix", "DtmfCodeIsPrefix", "FileError", "Header1Preparation", "Header2Preparation",
         "Header3Preparation", "HeaderOutPreparation", "InputOutputError", "InternetFailure", "LptDriverMissingText",
         "LptListHeader", "LptListTitle", "LptNotDetectedText", "LptTitleWord", "MessageTitlePrefix", "NewerVersion",
-        "NotEnoughMemory", "NotMonoOrStereoFormat", "NotPcmFormat", "NothingToPlay", "NothingToSave",
+        "NoVolumeControl", "NotEnoughMemory", "NotMonoOrStereoFormat", "NotPcmFormat", "NothingToPlay", "NothingToSave",
         "PcmFormatError", "QuitAutoBeforeSaving", "ReturnToManual", "ServerRunningConnected",
         "ServerRunningNotConnected", "ServerStopped", "SoundCardFailed", "SoundDataError", "StartReading", "StopServerQuestion",
         "StopToPlay", "StopToSave", "UpToDate", "WaveOutWrite", "WritingError"};

@@ -1,0 +1,221 @@
+// Hour announcements against the test peer in a process of its own; the station on the virtual
+// card and clock, the peer on real time.
+#include <QThread>
+
+#include "tests/core/OverFixture.h"
+#include "tests/platform/HourPeer.h"
+
+namespace {
+
+class HourStation : public OverFixture {
+protected:
+    void SetUp() override
+    {
+        OverFixture::SetUp();
+        form->PanelLastError->setText(QStringLiteral("the start-up's report"));
+        form->StartIpc();
+        ASSERT_TRUE(form->IpcChannel && form->IpcChannel->isOpen());
+    }
+    QString error() const { return form->PanelLastError->text(); }
+    // The card reports a capture open on the virtual clock.
+    bool listening()
+    {
+        clock->runDue();
+        return form->AudioMode == AudioCapturing && form->MonitorOnly;
+    }
+    bool capturing()
+    {
+        clock->runDue();
+        return form->AudioMode == AudioCapturing;
+    }
+};
+
+} // namespace
+
+TEST_F(HourStation, ReadyAndDoneKeyPlayAfterTheDelayAndRestoreTheStation)
+{
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    HourPeer peer({QStringLiteral("--ready-after"), QStringLiteral("50"), QStringLiteral("--done-after"), QStringLiteral("300")});
+    // The notice went out before the peer listened, and it does not cover the start-up's report.
+    QThread::msleep(300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(error(), QStringLiteral("the start-up's report"));
+    const auto before = clock->monotonicMs();
+    form->ButtonBH->click();
+    ASSERT_TRUE(pumpUntil([&] { return form->HourAnnouncementAwaited; })) << error().toStdString();
+    EXPECT_EQ(keyedBits(), 1);
+    EXPECT_GE(clock->monotonicMs() - before, form->TxDelayMs + 200) << "the play is asked once the transmitter is up";
+    EXPECT_TRUE(form->FilePlaying);
+    EXPECT_EQ(form->AudioMode, AudioIdle) << "the card is the peer's while it speaks";
+    EXPECT_TRUE(form->PanelActionEnCours->text().endsWith(QStringLiteral(" TAMRICK")));
+
+    ASSERT_TRUE(pumpUntil([&] { return !form->FilePlaying; }));
+    EXPECT_EQ(error(), QStringLiteral("TAMRICK_DONE_OK"));
+    EXPECT_EQ(keyedBits(), 0);
+    EXPECT_FALSE(form->HourAnnouncementAwaited);
+    EXPECT_TRUE(listening());
+    const QStringList log = peer.log();
+    EXPECT_FALSE(log.contains(QStringLiteral("UNIFREQ connecté"))) << "written before the peer listened";
+    ASSERT_TRUE(log.contains(QStringLiteral("TAMRICK_HELLO")) && log.contains(QStringLiteral("TAMRICK_PLAY")));
+    EXPECT_LT(log.indexOf(QStringLiteral("TAMRICK_HELLO")), log.indexOf(QStringLiteral("TAMRICK_PLAY")));
+}
+
+// A pending beacon starts the announcement directly: no hello, capture stopped first and back
+// ready to record in AUTO.
+TEST_F(HourStation, ADirectStartFromAPendingBeaconPlaysAndResumesCapture)
+{
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    setAutoOn();
+    HourPeer peer({QStringLiteral("--done-after"), QStringLiteral("200")});
+    form->StartHourBeaconDirect();
+    EXPECT_TRUE(form->HourAnnouncementAwaited);
+    EXPECT_EQ(keyedBits(), 1);
+    ASSERT_TRUE(pumpUntil([&] { return !form->FilePlaying; }));
+    EXPECT_EQ(error(), QStringLiteral("TAMRICK_DONE_OK"));
+    EXPECT_EQ(keyedBits(), 0);
+    EXPECT_TRUE(capturing());
+    EXPECT_FALSE(form->MonitorOnly);
+    EXPECT_FALSE(peer.logged(QStringLiteral("TAMRICK_HELLO")));
+}
+
+TEST_F(HourStation, APeerThatIsNotReadyKeysNothing)
+{
+    struct Case {
+        const char* name;
+        QStringList options;
+        QString shownBeforeTheWait;
+    };
+    const Case cases[] = {
+        {"silent", {QStringLiteral("--silent")}, QStringLiteral("TAMRICK_HELLO")},
+        {"occupied", {QStringLiteral("--occupied")}, QStringLiteral("TAMRICK_OCCUPIED")},
+    };
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HourPeer peer(c.options);
+        form->ButtonBH->click();
+        ASSERT_TRUE(pumpUntil([&] { return peer.logged(QStringLiteral("TAMRICK_HELLO")) && error() == c.shownBeforeTheWait; }))
+            << error().toStdString();
+        QThread::msleep(300);  // an answer would be in by now
+        QCoreApplication::processEvents();
+        EXPECT_EQ(keyedBits(), 0);
+        clock->advance(2000);
+        EXPECT_EQ(error(), QStringLiteral("Err : NO TAMRICK"));
+        EXPECT_EQ(keyedBits(), 0);
+        EXPECT_FALSE(form->HourAnnouncementAwaited);
+        EXPECT_TRUE(listening());
+        EXPECT_FALSE(peer.logged(QStringLiteral("TAMRICK_PLAY")));
+    }
+}
+
+TEST_F(HourStation, APeerThatNeverEndsIsReleasedAfterTwoMinutes)
+{
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    HourPeer peer({QStringLiteral("--no-done")});
+    form->ButtonBH->click();
+    ASSERT_TRUE(pumpUntil([&] { return form->HourAnnouncementAwaited; }));
+    clock->advance(119000);
+    EXPECT_EQ(keyedBits(), 1);
+    EXPECT_TRUE(form->HourAnnouncementAwaited);
+    clock->advance(1000);
+    EXPECT_EQ(error(), QStringLiteral("TAMRICK_DONE_ERR"));
+    EXPECT_EQ(keyedBits(), 0);
+    EXPECT_FALSE(form->FilePlaying);
+    EXPECT_TRUE(listening());
+}
+
+// Any local program can write the channel: only the answers to our own requests count.
+TEST_F(HourStation, UnaskedAnswersChangeNothing)
+{
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    {
+        HourPeer peer({QStringLiteral("--unsolicited"), QStringLiteral("TAMRICK_READY")});
+        ASSERT_TRUE(pumpUntil([&] { return error() == QStringLiteral("TAMRICK_READY"); }));
+        clock->advance(2000);
+        EXPECT_EQ(keyedBits(), 0);
+        EXPECT_FALSE(form->HourAnnouncementAwaited);
+        EXPECT_FALSE(form->HourPeerReady);
+    }
+    // A late ready, after the 2 s wait for it ended, keys nothing either.
+    {
+        HourPeer peer({QStringLiteral("--ready-after"), QStringLiteral("400")});
+        form->ButtonBH->click();
+        ASSERT_TRUE(pumpUntil([&] { return peer.logged(QStringLiteral("TAMRICK_HELLO")); }));
+        clock->advance(2000);
+        ASSERT_EQ(error(), QStringLiteral("Err : NO TAMRICK"));
+        ASSERT_TRUE(pumpUntil([&] { return error() == QStringLiteral("TAMRICK_READY"); }));
+        EXPECT_EQ(keyedBits(), 0);
+        EXPECT_FALSE(form->HourAnnouncementAwaited);
+    }
+    // An end nobody awaits does not cut a beacon that plays.
+    form->FileToPlay = waveFile("beacon.wav", 3000);
+    form->ButtonPlayWave->click();
+    ASSERT_TRUE(form->FilePlaying);
+    {
+        HourPeer peer({QStringLiteral("--unsolicited"), QStringLiteral("TAMRICK_DONE")});
+        ASSERT_TRUE(pumpUntil([&] { return error() == QStringLiteral("TAMRICK_DONE"); }));
+        EXPECT_TRUE(form->FilePlaying);
+        EXPECT_EQ(form->AudioMode, AudioPlaying);
+        EXPECT_EQ(keyedBits(), 1);
+    }
+    clock->advance(5000);
+    EXPECT_FALSE(form->FilePlaying);
+    EXPECT_EQ(keyedBits(), 0);
+}
+
+TEST_F(HourStation, ADirectStartThatIsRefusedStartsCaptureAgain)
+{
+    struct Case {
+        const char* name;
+        void (TForm1::*start)();
+        bool TForm1::*mark;
+    };
+    const Case cases[] = {
+        {"hour, muted", &TForm1::StartHourBeaconDirect, &TForm1::Muted},
+        {"hour, keying for a play", &TForm1::StartHourBeaconDirect, &TForm1::KeyingForPlay},
+        {"clock, keying for a play", &TForm1::StartClockProgramDirect, &TForm1::KeyingForPlay},
+    };
+    form->EditBaliseHORAK->setText(waveFile("clock"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(capturing());
+        form.get()->*c.mark = true;
+        (form.get()->*c.start)();
+        form.get()->*c.mark = false;
+        EXPECT_TRUE(capturing());
+        EXPECT_FALSE(form->HourAnnouncementAwaited);
+        EXPECT_FALSE(form->FilePlaying);
+        EXPECT_EQ(keyedBits(), 0);
+    }
+}
+
+TEST_F(HourStation, NothingReceivedIsActedOnOnceTheProgramCloses)
+{
+    platform::NamedChannel other;
+    std::string why;
+    ASSERT_TRUE(other.open(platform::channelNames(), why)) << why;
+    form->HourAnnouncementAwaited = true;
+    form->HandOversClosed = true;
+    ASSERT_TRUE(other.write("TAMRICK_DONE"));
+    QThread::msleep(400);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->HourAnnouncementAwaited);
+    EXPECT_NE(error(), QStringLiteral("TAMRICK_DONE_OK"));
+    form->StopIpc();  // joins: a wait without limit would hang here
+    form->HandOversClosed = false;
+    ASSERT_TRUE(other.write("TAMRICK_DONE"));
+    QThread::msleep(400);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->HourAnnouncementAwaited) << "the listener is gone";
+    form->HourAnnouncementAwaited = false;
+}
+
+TEST_F(HourStation, TheStartNoticeReachesAPeerThatListensInTheEightBitCodePage)
+{
+    form->StopIpc();
+    form->TListener.reset();
+    form->IpcChannel.reset();
+    HourPeer peer({});
+    form->StartIpc();
+    ASSERT_TRUE(pumpUntil([&] { return peer.logged(QStringLiteral("UNIFREQ connecté")); })) << peer.log().join('|').toStdString();
+}
