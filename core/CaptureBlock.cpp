@@ -132,7 +132,7 @@ void TForm1::CaptureBlockSteps()
         TimerRecord.setInterval(UpDownDureeRecord->position() * 1000);
     }
     if (CountKeepAlive(1, true))
-        CheckSequenceSchedules();
+        CheckPlanSchedules();
     ProgressBarLeft->setValue(PeakLeft);
     ProgressBarRight->setValue(PeakRight);
     LastOverChannels = ChannelSelector;

@@ -1,11 +1,14 @@
 // Grabs the main window, a few of its panels, the about box and the warning window to PNG files,
 // in each interface language, at the window's own 620 x 500 size.
 #include <QApplication>
+#include <QComboBox>
+#include <QTableWidget>
 #include <QDir>
 #include <QMenu>
 #include <QPixmap>
 #include <QTimer>
 
+#include "ui/ControlAccess.h"
 #include "ui/FormInfo.h"
 #include "ui/SequenceWindows.h"
 #include "ui/TForm1.h"
@@ -90,10 +93,14 @@ int main(int argc, char* argv[])
             save(m, dir, QStringLiteral("menu_") + top->objectName() + QStringLiteral("_") + t);
             m->hide();
         }
-        if (t == QLatin1String("fr")) {
-            form.FormPlan[1]->show();
-            save(form.FormPlan[1], dir, QStringLiteral("plan1_fr"));
-            form.FormPlan[1]->hide();
+        // The sequence windows as their menu items open them, with a row filled in.
+        controls::setCell(form.FormPlan[1]->Grid, 1, 1, QStringLiteral("12#"));
+        controls::setCell(form.FormPlan[1]->Grid, 2, 1, QStringLiteral("10"));
+        form.FormPlan[1]->ComboBoxJour->setCurrentIndex(2);
+        for (QWidget* w : {static_cast<QWidget*>(form.FormReInit), static_cast<QWidget*>(form.FormPlan[1])}) {
+            w == form.FormReInit ? form.MenuREINITClick() : form.MenuPlan1Click();
+            save(w, dir, (w == form.FormReInit ? QStringLiteral("reinit_") : QStringLiteral("plan1_")) + t);
+            w->hide();
         }
         form.AboutClick();
         save(form.FormInfo, dir, QStringLiteral("about_") + t);

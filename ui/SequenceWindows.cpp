@@ -11,6 +11,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ui/ControlAccess.h"
+#include "ui/TForm1.h"
+#include "ui/Texts.h"
+
 namespace {
 
 
@@ -24,8 +28,8 @@ QTableWidgetItem* fixedCell(const QString& text)
 
 } // namespace
 
-TFormSequence::TFormSequence(QWidget* parent, const char* objectName, const char* gridName)
-    : QWidget(parent, Qt::Window)
+TFormSequence::TFormSequence(QWidget* parent, const char* objectName, const char* gridName, int sequenceNumber)
+    : QWidget(parent, Qt::Window), SequenceNumber(sequenceNumber)
 {
     setObjectName(QString::fromLatin1(objectName));
     auto* lay = new QVBoxLayout(this);
@@ -56,9 +60,40 @@ TFormSequence::TFormSequence(QWidget* parent, const char* objectName, const char
     buttons->addWidget(Buttonlangue);
     lay->addLayout(buttons);
     connect(ButtonTest, &QPushButton::clicked, this, [this] { ButtonTestClick(); });
+    connect(Buttonlangue, &QPushButton::clicked, this, [this] { ButtonlangueClick(); });
+    TimerAttente.onTimer = [this] { TimerAttenteTimer(); };
+    TimerBlanc.onTimer = [this] { TimerBlancTimer(); };
+    TimerMaxi.onTimer = [this] { TimerMaxiTimer(); };
 }
 
-TFormReInit::TFormReInit(QWidget* parent) : TFormSequence(parent, "FormReInit", "StringGridReinit")
+TForm1& TFormSequence::Main() const
+{
+    return *static_cast<TForm1*>(parentWidget());
+}
+
+void TFormSequence::showEvent(QShowEvent* e)
+{
+    FormShow();
+    QWidget::showEvent(e);
+}
+
+void TFormSequence::FormShow()
+{
+    for (int r = 1; r <= 18; ++r)
+        controls::setCell(Grid, 0, r, QString::number(r));
+    Buttonlangue->click();
+}
+
+void TFormSequence::ButtonlangueClick()
+{
+    const Language lang = Main().CurrentLanguage();
+    controls::setCell(Grid, 1, 0, UiText(lang, "SequenceGrid.Code"));
+    controls::setCell(Grid, 2, 0, UiText(lang, "SequenceGrid.Wait"));
+    controls::setCell(Grid, 3, 0, UiText(lang, "SequenceGrid.Comment"));
+    applyTexts(lang == Language::English);
+}
+
+TFormReInit::TFormReInit(QWidget* parent) : TFormSequence(parent, "FormReInit", "StringGridReinit", 0)
 {
     setWindowTitle(QString::fromUtf8("RéInitialisation"));
     CheckBoxReInit = named(new QCheckBox(QString::fromUtf8("Cochez pour activer la réinitialisation")), "CheckBoxReInit");
@@ -72,10 +107,25 @@ TFormReInit::TFormReInit(QWidget* parent) : TFormSequence(parent, "FormReInit", 
     h->addWidget(SpinEditReInit);
     h->addStretch();
     Options->addLayout(h);
+    connect(SpinEditReInit, &QSpinBox::valueChanged, this, [this] { SpinEditReInitChange(); });
+}
+
+void TFormReInit::SpinEditReInitChange()
+{
+    Main().TimerReInit.setInterval(SpinEditReInit->value() * 60000);
+}
+
+void TFormReInit::applyTexts(bool english)
+{
+    const Language lang = english ? Language::English : Language::French;
+    setWindowTitle(UiText(lang, "FormReInit.Caption"));
+    CheckBoxReInit->setText(UiText(lang, "FormReInit.CheckBoxReInit"));
+    LabelReInit->setText(UiText(lang, "FormReInit.LabelReInit"));
 }
 
 TFormPlan::TFormPlan(QWidget* parent, int planNumber)
-    : TFormSequence(parent, ("FormPlan" + std::to_string(planNumber)).c_str(), "StringGridPlan"), PlanNumber(planNumber)
+    : TFormSequence(parent, ("FormPlan" + std::to_string(planNumber)).c_str(), "StringGridPlan", planNumber),
+      PlanNumber(planNumber)
 {
     const QString n = QString::number(planNumber);
     setWindowTitle(QString::fromUtf8("Séquence planifiée n°") + n);
@@ -101,4 +151,16 @@ TFormPlan::TFormPlan(QWidget* parent, int planNumber)
     h->addWidget(ComboBoxMin);
     h->addStretch();
     Options->addLayout(h);
+}
+
+void TFormPlan::applyTexts(bool english)
+{
+    const Language lang = english ? Language::English : Language::French;
+    const QString n = QString::number(PlanNumber);
+    setWindowTitle(UiText(lang, "FormPlan.Caption") + n);
+    CheckBoxPlan->setText(UiText(lang, "FormPlan.CheckBoxPlan") + n);
+    // In place, so the chosen day stays and its handlers see no change.
+    const QStringList days = UiText(lang, "FormPlan.Days").split(QLatin1Char('|'));
+    for (int i = 0; i < ComboBoxJour->count() && i < days.size(); ++i)
+        ComboBoxJour->setItemText(i, days[i]);
 }

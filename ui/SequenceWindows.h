@@ -11,22 +11,42 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class TForm1;
 
 class TFormSequence : public QWidget {
     Q_OBJECT
 public:
-    TFormSequence(QWidget* parent, const char* objectName, const char* gridName);
+    // sequenceNumber: 0 for RE-INIT, n for plan n; parent: the main window.
+    TFormSequence(QWidget* parent, const char* objectName, const char* gridName, int sequenceNumber);
     QTableWidget* Grid = nullptr;
     QPushButton* ButtonTest = nullptr;
     QPushButton* Buttonlangue = nullptr;  // hidden
     platform::Timer TimerAttente{200};
     platform::Timer TimerBlanc{500};
     platform::Timer TimerMaxi{300000};
+
+    // The runner: every start and every later step of a run is a click of ButtonTest (a DTMF
+    // command or a schedule sets the sequence's bit of SequenceStartByCommand or
+    // SequenceStartBySchedule around its click).
+    void ButtonTestClick();
+    void TimerAttenteTimer();
+    void TimerBlancTimer();
+    void TimerMaxiTimer();
+    const int SequenceNumber;
+    int SequenceBit() const { return 1 << SequenceNumber; }
+    int NextRow = 1;   // 1: not started
+    int NextChar = 1;  // 1-based, in the row's code
     // The runner is injecting a code key by key through the main window's ButtonSimuDTMF.
     bool SendingKeys = false;
-    // Runs the sequence now (a DTMF command sets its bit of SequenceStartByCommand around it).
-    void ButtonTestClick();
+    bool ExitLogPending = false;
+
+    // Row numbers, then the texts in the main window's language.
+    void FormShow();
+    void ButtonlangueClick();
 protected:
+    void showEvent(class QShowEvent* e) override;
+    TForm1& Main() const;
+    virtual void applyTexts(bool english) = 0;
     class QVBoxLayout* Options = nullptr;
 };
 
@@ -38,6 +58,10 @@ public:
     QCheckBox* CheckBoxReInit = nullptr;
     QLabel* LabelReInit = nullptr;
     QSpinBox* SpinEditReInit = nullptr;
+    // The minutes without activity become the interval of the main window's TimerReInit.
+    void SpinEditReInitChange();
+protected:
+    void applyTexts(bool english) override;
 };
 
 class TFormPlan : public TFormSequence {
@@ -50,4 +74,6 @@ public:
     QComboBox* ComboBoxJour = nullptr;
     QComboBox* ComboBoxHeure = nullptr;
     QComboBox* ComboBoxMin = nullptr;
+protected:
+    void applyTexts(bool english) override;
 };

@@ -249,6 +249,7 @@ void TForm1::buildControls()
     buildOverControls();
     buildCodeListControls();
     buildAnnouncementHandlers();
+    buildSequenceControls();
     buildBeaconHandlers();
     buildReadoutControls();
     buildVersionCheckControls();

@@ -1055,8 +1055,28 @@ private:
 public:
 
     // ---------------------------------------------------------------- sequences
-    // Compares the schedules of sequences 1 to 9 with the time of day.
-    void CheckSequenceSchedules();
+    // The plans' schedule check, at each minute tick of capture: the lowest-numbered due plan
+    // starts when no sequence runs.
+    void CheckPlanSchedules();
+    // TimerReInit expired: RE-INIT starts after its time without activity, or waits a period more
+    // while another sequence runs.
+    void TimerREINITTimer();
+    void MenuREINITClick();
+    void MenuPlanClick(int plan);
+    void MenuPlan1Click() { MenuPlanClick(1); }
+    void MenuPlan2Click() { MenuPlanClick(2); }
+    void MenuPlan3Click() { MenuPlanClick(3); }
+    void MenuPlan4Click() { MenuPlanClick(4); }
+    void MenuPlan5Click() { MenuPlanClick(5); }
+    void MenuPlan6Click() { MenuPlanClick(6); }
+    void MenuPlan7Click() { MenuPlanClick(7); }
+    void MenuPlan8Click() { MenuPlanClick(8); }
+    void MenuPlan9Click() { MenuPlanClick(9); }
+    void buildSequenceControls();
+    // The running sequence: "SQ0" RE-INIT, "SQ1" to "SQ9" the plans, "---" none.
+    QLabel* PanelSEQ = nullptr;
+    // When the schedules were last compared with the clock.
+    QDateTime PreviousScheduleCheck;
 
     // ---------------------------------------------------------------- beacons
     void buildBeaconHandlers();

@@ -248,24 +248,22 @@ TEST_F(DtmfStation, AnUnknownCodeIsRefusedOnTheTwentySixthKeylessBlock)
 
 TEST_F(DtmfStation, ASequenceStartsByCommandOnlyWhenNoneRuns)
 {
-    int seenBits = -1;
     int clicks = 0;
-    QObject::connect(form->FormPlan[1]->ButtonTest, &QPushButton::clicked, form.get(), [&] {
-        seenBits = form->SequenceStartByCommand;
-        ++clicks;
-    });
+    QObject::connect(form->FormPlan[1]->ButtonTest, &QPushButton::clicked, form.get(), [&] { ++clicks; });
     rows({"95 : action 95= Send the planned sequence #1"});
     const int opens = card->stats.outputOpens;
     send("95");
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(seenBits, 1 << 1);
+    // Started by command: the runner's first step waits 6 s.
+    EXPECT_EQ(form->RunningSequences, 1 << 1);
+    EXPECT_EQ(form->FormPlan[1]->TimerAttente.interval(), 6000);
     EXPECT_EQ(form->SequenceStartByCommand, 0);
     EXPECT_EQ(card->stats.outputOpens, opens) << "no ACK";
 
-    form->RunningSequences = 1;
     send("95");
-    EXPECT_EQ(clicks, 1);
-    form->RunningSequences = 0;
+    EXPECT_EQ(clicks, 1) << "refused while a sequence runs";
+    blocks(40, 0);
+    EXPECT_EQ(form->RunningSequences, 0);
 
     // The planned sequences' boxes, and the RE-INIT box with its timer.
     rows({"93 : action 93= Disable the planned sequence #1", "97 : action 97= Enable the RE-INIT sequence",

@@ -3,7 +3,12 @@
 // each test lasts a few seconds.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -11,7 +16,9 @@
 #include "platform/Dialogs.h"
 #include "tests/automation/WaveBytes.h"
 #include "tests/platform/AlsaUserConfig.h"
+#include "ui/ControlAccess.h"
 #include "ui/ProgramFiles.h"
+#include "ui/SequenceWindows.h"
 #include "ui/TForm1.h"
 
 namespace {
@@ -188,4 +195,70 @@ TEST_F(AlsaDtmfStation, ACodeHeardThroughAlsaIsPerformedLoggedAndAcknowledged)
     ASSERT_TRUE(waitFor([&] { return !form->FilePlaying && form->AudioMode == AudioCapturing; }));
     EXPECT_FALSE(form->ComPttOn || form->ServerPttOn);
     EXPECT_EQ(form->PanelLastError->text(), "");
+}
+
+namespace {
+
+// Quiet receivers: what the station performs comes from its own sequences.
+struct AlsaSequenceStation : AlsaStation {
+    QByteArray received() override { return QByteArray(10 * 88200, static_cast<char>(128)); }
+    void SetUp() override
+    {
+        AlsaStation::SetUp();
+        SetProgramFolder(home.path());
+    }
+    void TearDown() override
+    {
+        AlsaStation::TearDown();
+        SetProgramFolder(QString());
+    }
+};
+
+} // namespace
+
+TEST_F(AlsaSequenceStation, AScheduledPlanAndTheReInitPerformTheirCodesAndLogTheirExit)
+{
+    form->CheckBoxDTMF->setChecked(true);
+    const QString row = QStringLiteral("9* : action 41= Enable the beacon");
+    form->ListBoxCodesDTMF->addItem(row);
+    struct Case {
+        const char* exit;
+        std::function<void(TFormSequence*&)> arm;
+    } cases[] = {
+        // Due this hour on every day, found at the next minute tick of capture.
+        {"Exit Sequence #2",
+         [&](TFormSequence*& w) {
+             TFormPlan* p = form->FormPlan[2];
+             p->CheckBoxPlan->setChecked(true);
+             p->ComboBoxJour->setCurrentIndex(0);
+             p->ComboBoxHeure->setCurrentIndex(QTime::currentTime().hour());
+             p->ComboBoxMin->setCurrentIndex(-1);
+             form->KeepAliveTicks = 300;
+             w = p;
+         }},
+        // The time without activity is up at once.
+        {"Exit Sequence REINIT",
+         [&](TFormSequence*& w) {
+             form->FormReInit->CheckBoxReInit->setChecked(true);
+             form->TimerReInit.setInterval(200);
+             form->TimerReInit.start();
+             w = form->FormReInit;
+         }},
+    };
+    for (const auto& c : cases) {
+        form->CheckBoxBalise->setChecked(false);
+        TFormSequence* w = nullptr;
+        c.arm(w);
+        controls::setCell(w->Grid, 1, 1, QStringLiteral("9*"));
+        controls::setCell(w->Grid, 2, 1, QStringLiteral("1"));
+        form->ButtonMonitorClick();
+        ASSERT_TRUE(waitFor([&] { return form->CheckBoxBalise->isChecked(); })) << c.exit;
+        ASSERT_TRUE(waitFor([&] { return form->MemoLog->toPlainText().contains(QString::fromLatin1(c.exit)); })) << c.exit;
+        EXPECT_TRUE(form->MemoLog->toPlainText().contains(QStringLiteral("Code ") + row));
+        EXPECT_EQ(form->RunningSequences, 0);
+        EXPECT_FALSE(form->ComPttOn || form->ServerPttOn);
+        form->ButtonStopRecordClick();
+        form->TimerReInit.stop();
+        form->FormPlan[2]->CheckBoxPlan->setChecked(false);
+    }
 }

@@ -1,4 +1,0 @@
-// Stand-in until its own unit is built.
-#include "ui/TForm1.h"
-
-void TForm1::CheckSequenceSchedules() {}
