@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -261,4 +262,56 @@ TEST_F(AlsaSequenceStation, AScheduledPlanAndTheReInitPerformTheirCodesAndLogThe
         form->TimerReInit.stop();
         form->FormPlan[2]->CheckBoxPlan->setChecked(false);
     }
+}
+
+namespace {
+
+// A quiet station with the beacons on: the main file and, every second beacon, the secondary one.
+struct AlsaBeaconStation : AlsaStation {
+    QByteArray received() override { return QByteArray(20 * 88200, static_cast<char>(128)); }
+    void SetUp() override
+    {
+        AlsaStation::SetUp();
+        form->EditBaliseFichier->setText(waveFile("main.wav", 300));
+        form->ButtonB->setToolTip(form->EditBaliseFichier->text());
+        form->EditBalise2Fichier->setText(waveFile("second.wav", 300));
+        form->ButtonB2->setToolTip(form->EditBalise2Fichier->text());
+        form->CheckBoxBalise->setChecked(true);
+        form->ComboBoxPeriodeBalise->setCurrentIndex(1);  // seconds
+        form->UpDownPeriodeBalise->setPosition(2);
+        form->CheckBoxBalise2->setChecked(true);
+        form->SpinEditRecurrenceBalise2->setValue(2);
+    }
+    // The base names of the next `n` files played, each waited for to its end with capture back.
+    std::vector<QString> played(int n)
+    {
+        std::vector<QString> names;
+        for (int i = 0; i < n; ++i) {
+            if (!waitFor([&] { return form->FilePlaying; }))
+                break;
+            names.push_back(QFileInfo(form->LoadedWavePath).baseName());
+            if (!waitFor([&] { return !form->FilePlaying && form->AudioMode == AudioCapturing; }))
+                break;
+        }
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(AlsaBeaconStation, BeaconsPlayOnTheirPeriodInManualModeAndInAuto)
+{
+    const std::vector<QString> cycle{"main", "second", "main"};
+    form->ButtonMonitorClick();
+    ASSERT_TRUE(waitFor([&] { return form->AudioMode == AudioCapturing; }));
+    EXPECT_EQ(played(3), cycle) << "manual mode";
+
+    form->ButtonStopRecordClick();
+    form->SpeedButtonAuto->click();
+    ASSERT_TRUE(form->SpeedButtonAuto->isChecked());
+    ASSERT_TRUE(waitFor([&] { return form->AudioMode == AudioCapturing; }));
+    EXPECT_EQ(played(3), (std::vector<QString>{"second", "main", "second"})) << "AUTO";
+    EXPECT_FALSE(form->ComPttOn || form->ServerPttOn);
+    EXPECT_TRUE(form->ImageTXOn->isHidden() && form->ImageTXOnLeft->isHidden() && form->ImageTXOnRight->isHidden());
+    EXPECT_EQ(form->PanelLastError->text(), "");
 }
