@@ -211,12 +211,15 @@ public:
                 else
                     thread_.detach();
             }
+            // A call that hangs may still return after the owner is gone: the service must
+            // find none of the owner's buffers, nor the owner, to reach.
+            cutOff();
+            if (guard_->thread() == QThread::currentThread())
+                delete guard_;
+            else
+                guard_->deleteLater();
+            guard_ = nullptr;
         }
-        if (guard_->thread() == QThread::currentThread())
-            delete guard_;
-        else
-            guard_->deleteLater();
-        guard_ = nullptr;
     }
     int xruns() const { return xruns_.load(); }
 
@@ -236,6 +239,19 @@ private:
             return;
         if (!answered_.wait_for(lk, kAnswerWait, [&] { return done_ >= n || finished_; }))
             hung_ = true;  // no more waiting on it; its answer still clears the mark
+    }
+    // Under the lock, on the window side: the buffers still queued are the owner's again, the
+    // service's next look at the queue (its generation moved) finds nothing.
+    void cutOff()
+    {
+        ++generation_;
+        for (WaveBuffer* b : queue_)
+            wavequeue::markDone(b);
+        queue_.clear();
+        ends_.clear();
+        writeIndex_ = 0;
+        filled_ = 0;
+        ev_ = nullptr;
     }
     void giveBackFront()
     {
