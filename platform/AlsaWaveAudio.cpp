@@ -391,6 +391,12 @@ private:
                 return false;
             }
             d = 0;
+        } else if (d < 0 && pcm_->state() == PcmState::Prepared) {
+            // Not started yet, nothing heard since the last look: a sound server's stream that is
+            // still being set up cannot tell its delay. A dead device fails its next write, or
+            // stalls.
+            out = std::min(lastHeard_, written_);
+            return true;
         } else if (d < 0) {
             fail(d);
             return false;
