@@ -53,10 +53,15 @@ int virtualKeyOf(int qtKey, bool keypad)
         return qtKey;  // same codes
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
         return qtKey;
-    // The quote key, plain or shifted.
-    if (qtKey == Qt::Key_Apostrophe || qtKey == Qt::Key_QuoteDbl)
-        return 222;
-    return 0;
+    switch (qtKey) {
+    // The quote key, plain or shifted, where the table has "#"...
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl:
+    // ...and "#" and "*" wherever the layout puts them (Shift+3 and Shift+8 on a US keyboard).
+    case Qt::Key_NumberSign: return 222;
+    case Qt::Key_Asterisk: return 106;
+    default: return 0;
+    }
 }
 
 } // namespace keyburst

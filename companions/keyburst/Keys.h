@@ -16,7 +16,8 @@ struct DtmfKey {
 const std::array<DtmfKey, 16>& dtmfKeys();
 // The key a keyboard code selects, or nullptr.
 const DtmfKey* keyForVirtualKey(int virtualKey);
-// The virtual-key code of a key as the window receives it (0 when it has none we know).
+// The virtual-key code of a key as the window receives it (0 when it has none we know); the
+// characters "#" and "*" give the codes of their keys in the table on any keyboard layout.
 int virtualKeyOf(int qtKey, bool keypad);
 
 } // namespace keyburst

@@ -182,18 +182,41 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool TForm1::isHeldKey(const QKeyEvent* event) const
+{
+    if (heldVirtualKey_ == 0)
+        return false;
+    // The same physical key, even when a modifier released meanwhile changed its character.
+    if (heldScanCode_ != 0 && event->nativeScanCode() == heldScanCode_)
+        return true;
+    return event->key() == heldQtKey_;
+}
+
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
-    // A held key is one press: the sound loops by itself.
-    if (!event->isAutoRepeat())
-        FormKeyDown(virtualKeyOf(event->key(), event->modifiers() & Qt::KeypadModifier));
+    const int virtualKey = virtualKeyOf(event->key(), event->modifiers() & Qt::KeypadModifier);
+    if (!event->isAutoRepeat()) {
+        if (keyForVirtualKey(virtualKey)) {
+            heldVirtualKey_ = virtualKey;
+            heldQtKey_ = event->key();
+            heldScanCode_ = event->nativeScanCode();
+        }
+        FormKeyDown(virtualKey);
+    } else if (isHeldKey(event) && !WaveSlots[static_cast<std::size_t>(CurrentSlot)]) {
+        // A held key is one press, its sound looping by itself; only when another key's release
+        // stopped it does a repeat of the key still down bring it back.
+        FormKeyDown(heldVirtualKey_);
+    }
     event->accept();
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* event)
 {
-    if (!event->isAutoRepeat())
+    if (!event->isAutoRepeat()) {
+        if (isHeldKey(event))
+            heldVirtualKey_ = 0;
         FormKeyUp(virtualKeyOf(event->key(), event->modifiers() & Qt::KeypadModifier));
+    }
     event->accept();
 }
 

@@ -70,7 +70,12 @@ protected:
 
 private:
     void FormCreate();
+    bool isHeldKey(const QKeyEvent* event) const;
     std::array<QPushButton*, 16> buttons_{};
+    // The keyboard key of the table that is down: its code, and how its release is recognised.
+    int heldVirtualKey_ = 0;
+    int heldQtKey_ = 0;
+    quint32 heldScanCode_ = 0;
 };
 
 } // namespace keyburst

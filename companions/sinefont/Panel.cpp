@@ -339,12 +339,25 @@ void TForm1::buildControls()
                 btnStartClick();
         });
     }
+    // The menus' shortcuts win over the edits' own (Ctrl+X is cut there).
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->installEventFilter(this);
+    for (QAbstractSpinBox* spin : findChildren<QAbstractSpinBox*>())
+        spin->installEventFilter(this);
 
     resize(648, 317 + menuBar()->sizeHint().height());
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(e)->keyCombination());
+        for (const QAction* menu : {MenuReplaylastDTMF, MenuClearLastSequence, MenuPresetDTMF})
+            if (menu->shortcut() == pressed) {
+                e->ignore();  // the edit does not claim it; the menu item runs
+                return true;
+            }
+    }
     if (watched == EditDTMF && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const QString t = k->text();

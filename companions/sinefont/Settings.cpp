@@ -99,9 +99,9 @@ void TForm1::SaveSettings()
     v.cbDtmf = SelectedPreset;
     for (int n = 1; n <= 10; ++n)
         v.presets[static_cast<std::size_t>(n - 1)] = PresetEdits[static_cast<std::size_t>(n)]->text();
-    if (!writeSettingsFile(ProgramFolder, buildSettingsLines(v)))
-        platform::dialogs().messageBox(QStringLiteral("Can't create Sinefont.ini"), QStringLiteral("Error"),
-                                       platform::Dialogs::Ok, platform::Dialogs::Error);
+    const QString error = writeSettingsFile(ProgramFolder, buildSettingsLines(v));
+    if (!error.isEmpty())
+        platform::dialogs().messageBox(error, QStringLiteral("Error"), platform::Dialogs::Ok, platform::Dialogs::Error);
 }
 
 void TForm1::menuhelpenClick() { openUrl(QUrl::fromLocalFile(QDir(ProgramFolder).filePath(QStringLiteral("Sinefont_help.htm")))); }

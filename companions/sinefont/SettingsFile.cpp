@@ -81,23 +81,30 @@ QStringList readSettingsLines(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     QString text = decodeSettingsText(f.readAll());
+    // CR LF, LF or a lone CR, as editors of every system end lines.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
 }
 
-bool writeSettingsFile(const QString& folder, const QStringList& lines)
+QString writeSettingsFile(const QString& folder, const QStringList& lines)
 {
     const QDir dir(folder);
     QByteArray bytes;
     for (const QString& l : lines)
         bytes += l.toUtf8() + "\r\n";
-    // Renamed over the old file, read-only, so that no moment is left without settings; a
-    // failed rename is not reported: the old settings stay.
-    return platform::replaceFileThrough(dir.filePath(kSettingsTempName), dir.filePath(kSettingsName), bytes, 0444)
-           != platform::ReplaceResult::WriteFailed;
+    // Renamed over the old file, read-only, so that no moment is left without settings.
+    const QString temp = dir.filePath(kSettingsTempName), target = dir.filePath(kSettingsName);
+    switch (platform::replaceFileThrough(temp, target, bytes, 0444)) {
+    case platform::ReplaceResult::Ok: return {};
+    case platform::ReplaceResult::WriteFailed: return QStringLiteral("Can't create Sinefont.ini");
+    case platform::ReplaceResult::RenameFailed: break;
+    }
+    return QStringLiteral("Can't rename %1 to %2: the settings of this run are kept in %1")
+        .arg(QDir::toNativeSeparators(temp), QDir::toNativeSeparators(target));
 }
 
 } // namespace sinefont

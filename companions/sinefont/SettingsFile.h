@@ -37,11 +37,11 @@ std::optional<int> presetNumberOfKey(const QString& key);
 
 // Line by line: UTF-8, or code page 1252 for a line that is not valid UTF-8.
 QString decodeSettingsText(const QByteArray& bytes);
-// The file's lines (CR LF or LF); nothing when it cannot be read.
+// The file's lines (CR LF, LF or CR); nothing when it cannot be read.
 QStringList readSettingsLines(const QString& path);
 
 // Writes the lines through the temporary file and puts it in place of the settings file,
-// read-only. False, with the old file untouched, when the temporary file cannot be written.
-bool writeSettingsFile(const QString& folder, const QStringList& lines);
+// read-only. Empty when done; otherwise the error to show, the old file untouched.
+QString writeSettingsFile(const QString& folder, const QStringList& lines);
 
 } // namespace sinefont

@@ -70,6 +70,13 @@ void TForm1::StartPlayback()
         double f = 0;
         if (!parseDecimal(edtF1->text().toStdString(), f))
             return;
+        if (!playableFrequency(f, Synth.CorrectionFactor)) {
+            platform::dialogs().messageBox(
+                QStringLiteral("Frequency too high!\r\nThe sound card plays tones below %1 Hz, corrective factor included.")
+                    .arg(kSampleRate / 2),
+                QStringLiteral("Warning"), platform::Dialogs::Ok, platform::Dialogs::Warning);
+            return;
+        }
         Tone1Frequency = f;
     } else if (ToneCode == 1750) {
         Tone1Frequency = 1750.0;

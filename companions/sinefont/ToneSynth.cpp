@@ -121,6 +121,11 @@ void BuildSineTable(SineTable& t, double gain)
     }
 }
 
+bool playableFrequency(double frequency, long double correction)
+{
+    return std::fabs(static_cast<long double>(frequency) * correction) < kSampleRate / 2;
+}
+
 std::uint32_t phaseStep(double frequency, long double correction)
 {
     const long double x = static_cast<long double>(frequency) * 1073741824.0L * correction / 44100.0L;

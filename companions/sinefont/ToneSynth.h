@@ -37,6 +37,10 @@ std::string MmErrorText(std::uint16_t code);
 using SineTable = std::vector<std::int16_t>;
 void BuildSineTable(SineTable& table, double gain);
 
+// Whether the format can play a frequency once corrected: below half the sample rate, as a
+// higher one would sound as its alias.
+bool playableFrequency(double frequency, long double correction);
+
 // Phase step of a frequency, as the oscillator adds it to its 30-bit accumulator.
 std::uint32_t phaseStep(double frequency, long double correction);
 

@@ -236,6 +236,13 @@ TEST_F(KeyburstKeypad, KeyboardPlaysEachKeyWhileHeld)
         {Qt::Key_8, {}, 852, 1336}, {Qt::Key_9, {}, 852, 1477}, {Qt::Key_C, {}, 852, 1633},
         {Qt::Key_Asterisk, Qt::KeypadModifier, 941, 1209}, {Qt::Key_0, {}, 941, 1336},
         {Qt::Key_Apostrophe, {}, 941, 1477}, {Qt::Key_D, Qt::ShiftModifier, 941, 1633},
+        // The characters "#" and "*" as other keys and layouts give them.
+        {Qt::Key_NumberSign, Qt::ShiftModifier, 941, 1477},  // Shift+3 on a US keyboard
+        {Qt::Key_NumberSign, {}, 941, 1477},                  // the "#" key of a UK keyboard
+        {Qt::Key_NumberSign, Qt::GroupSwitchModifier, 941, 1477},  // AltGr+3 on a French one
+        {Qt::Key_Asterisk, Qt::ShiftModifier, 941, 1209},     // Shift+8, the main keyboard
+        {Qt::Key_Asterisk, {}, 941, 1209},
+        {Qt::Key_3, Qt::ShiftModifier, 697, 1477},            // the digit row of a French keyboard
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.qtKey);
@@ -268,7 +275,36 @@ TEST_F(KeyburstKeypad, KeyboardRepeatOtherKeysAndNumericPad)
     const auto idle = calls();
     key(QEvent::KeyPress, Qt::Key_5, Qt::KeypadModifier);
     key(QEvent::KeyPress, Qt::Key_E);
-    key(QEvent::KeyPress, Qt::Key_NumberSign);
+    key(QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier);
     EXPECT_EQ(calls(), idle);
+    EXPECT_FALSE(sound->playing);
+}
+
+TEST_F(KeyburstKeypad, AKeyStillDownComesBackAtItsNextRepeat)
+{
+    // "#" held as Shift+3; Shift comes up first and stops the sound, though "#" is still down.
+    key(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    key(QEvent::KeyPress, Qt::Key_NumberSign, Qt::ShiftModifier);
+    ASSERT_TRUE(sound->playing);
+    key(QEvent::KeyRelease, Qt::Key_Shift);
+    EXPECT_FALSE(sound->playing);
+    // Its next repeat brings it back, once; the repeats after it leave the tone running whole.
+    const auto stopped = calls();
+    for (int i = 0; i < 3; ++i) {
+        key(QEvent::KeyRelease, Qt::Key_NumberSign, {}, true);
+        key(QEvent::KeyPress, Qt::Key_NumberSign, {}, true);
+    }
+    EXPECT_TRUE(sound->playing);
+    EXPECT_EQ(calls(), stopped + 2) << "one build and play, no chopping";
+    EXPECT_EQ(tonesOf(sound->lastImage()), std::make_pair(941, 1477));
+
+    // Once "#" is up, a stray repeat of it or of a key outside the table plays nothing.
+    key(QEvent::KeyRelease, Qt::Key_NumberSign);
+    EXPECT_FALSE(sound->playing);
+    const auto up = calls();
+    key(QEvent::KeyPress, Qt::Key_NumberSign, {}, true);
+    key(QEvent::KeyPress, Qt::Key_E);
+    key(QEvent::KeyPress, Qt::Key_E, {}, true);
+    EXPECT_EQ(calls(), up);
     EXPECT_FALSE(sound->playing);
 }

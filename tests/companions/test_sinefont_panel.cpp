@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QApplication>
 #include <QTest>
 
 #include "companions/sinefont/ToneSynth.h"
@@ -144,6 +145,56 @@ TEST_F(SinefontPanel, TypedFrequencyTextAndKeysTypedInTheSequenceEdit)
     QTest::keyClick(form->EditDTMF, 'x');  // no key
     EXPECT_EQ(form->EditDTMF->text(), "A");
     EXPECT_EQ(card->stats.outputOpens, 1);
+}
+
+TEST_F(SinefontPanel, AFrequencyTheFormatCannotPlayIsRefused)
+{
+    struct Case { const char* typed; int correction; bool plays; };
+    const Case cases[] = {
+        {"22049.9", 0, true}, {"22050", 0, false}, {"30000", 0, false}, {"-30000", 0, false},
+        {"21500", 50, false}, {"23000", -50, true}, {"1e9", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs->boxes.clear();
+        form->edtF1->setText(QString::fromLatin1(c.typed));
+        form->SpinEditCorrection->setValue(c.correction);
+        form->ButtonToneClick();
+        EXPECT_EQ(form->TonePlaying, c.plays);
+        if (c.plays) {
+            EXPECT_TRUE(dialogs->boxes.empty());
+            form->btnStartClick();
+            continue;
+        }
+        EXPECT_FALSE(form->MMTimerDuree.Enabled());
+        ASSERT_EQ(dialogs->boxes.size(), 1u);
+        EXPECT_EQ(dialogs->boxes[0].text,
+                  "Frequency too high!\r\nThe sound card plays tones below 22050 Hz, corrective factor included.");
+        EXPECT_EQ(dialogs->boxes[0].icon, platform::Dialogs::Warning);
+        EXPECT_TRUE(form->edtF1->isEnabled());
+    }
+    EXPECT_EQ(card->stats.outputOpens, 2);
+}
+
+TEST_F(SinefontPanel, MenuShortcutsWinOverTheEditsOwn)
+{
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->EditDTMF->setText(QStringLiteral("123"));
+    for (QWidget* w : std::initializer_list<QWidget*>{form->edtF1, form->SpinEditDuree, form->PresetEdits[1], form->EditDTMF}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        form->EditDTMF->setText(QStringLiteral("123"));
+        w->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w);
+        QTest::keyClick(w, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(form->EditDTMF->text(), "") << "Clear last sequence";
+    }
+    EXPECT_EQ(form->edtF1->text(), "1000") << "not cut";
+    EXPECT_EQ(form->SpinEditDuree->value(), 500);
+    form->edtF1->setFocus();
+    QTest::keyClick(form->edtF1, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(form->GroupBoxDTMF->isHidden()) << "Play a preset DTMF sequence";
 }
 
 TEST_F(SinefontPanel, LinkedLevelBarsAndARestartOneSecondAfterALevelChange)

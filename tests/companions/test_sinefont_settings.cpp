@@ -141,6 +141,39 @@ TEST_F(SinefontSettings, AFileFromTheWindowsOriginalIsReadAs1252)
     EXPECT_EQ(sinefont::decodeSettingsText("EDDTMF1=\xc3\xa9\r\nEDDTMF2=\xe9"), QString::fromUtf8("EDDTMF1=\xc3\xa9\r\nEDDTMF2=\xc3\xa9"));
 }
 
+TEST_F(SinefontSettings, EveryKindOfLineEndIsALineEnd)
+{
+    const QString ini = QDir(folder.path()).filePath("Sinefont.ini");
+    struct Case { const char* name; QByteArray bytes; };
+    const Case cases[] = {
+        {"CR", "[Sinefont V1.1.2]\rLTONE=300\rLSPACING=200\rEDDTMF2=12\r"},
+        {"mixed", "[Sinefont V1.1.2]\r\nLTONE=300\rLSPACING=200\nEDDTMF2=12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ini);
+        writeAll(ini, c.bytes);
+        make();
+        form->FormActivate();
+        EXPECT_EQ(form->SpinEditDuree->value(), 300);
+        EXPECT_EQ(form->SpinEditSpacing->value(), 200);
+        EXPECT_EQ(form->PresetEdits[2]->text(), "12");
+    }
+}
+
+TEST_F(SinefontSettings, ARenameThatFailsIsReportedWithTheFileNames)
+{
+    const QDir dir(folder.path());
+    dir.mkdir("Sinefont.ini");  // a folder in the way: the new file cannot take its name
+    form->close();
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    const QString text = dialogs->boxes[0].text;
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(dir.filePath("Sinefont.ini")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(dir.filePath("Sinefont.in_")))) << text.toStdString();
+    EXPECT_EQ(dialogs->boxes[0].icon, platform::Dialogs::Error);
+    EXPECT_TRUE(readAll(dir.filePath("Sinefont.in_")).startsWith("[Sinefont V1.1.2]\r\n")) << "the settings are kept";
+}
+
 TEST_F(SinefontSettings, ATemporaryFileThatCannotBeWrittenKeepsTheOldSettings)
 {
     const QString ini = QDir(folder.path()).filePath("Sinefont.ini");
