@@ -211,12 +211,15 @@ public:
                 else
                     thread_.detach();
             }
+            // A call that hangs may still return after the owner is gone: the service must
+            // find none of the owner's buffers, nor the owner, to reach.
+            cutOff();
+            if (guard_->thread() == QThread::currentThread())
+                delete guard_;
+            else
+                guard_->deleteLater();
+            guard_ = nullptr;
         }
-        if (guard_->thread() == QThread::currentThread())
-            delete guard_;
-        else
-            guard_->deleteLater();
-        guard_ = nullptr;
     }
     int xruns() const { return xruns_.load(); }
 
@@ -236,6 +239,19 @@ private:
             return;
         if (!answered_.wait_for(lk, kAnswerWait, [&] { return done_ >= n || finished_; }))
             hung_ = true;  // no more waiting on it; its answer still clears the mark
+    }
+    // Under the lock, on the window side: the buffers still queued are the owner's again, the
+    // service's next look at the queue (its generation moved) finds nothing.
+    void cutOff()
+    {
+        ++generation_;
+        for (WaveBuffer* b : queue_)
+            wavequeue::markDone(b);
+        queue_.clear();
+        ends_.clear();
+        writeIndex_ = 0;
+        filled_ = 0;
+        ev_ = nullptr;
     }
     void giveBackFront()
     {
@@ -375,6 +391,12 @@ private:
                 return false;
             }
             d = 0;
+        } else if (d < 0 && pcm_->state() == PcmState::Prepared) {
+            // Not started yet, nothing heard since the last look: a sound server's stream that is
+            // still being set up cannot tell its delay. A dead device fails its next write, or
+            // stalls.
+            out = std::min(lastHeard_, written_);
+            return true;
         } else if (d < 0) {
             fail(d);
             return false;

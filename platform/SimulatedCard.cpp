@@ -41,7 +41,7 @@ class SimPcm final : public Pcm {
 public:
     SimPcm(SimulatedCard& card, const PcmSetup& s)
         : sh_(card.shared_), setup_(s), ppm_(card.ppm), jitter_(card.jitterMs), keep_(card.keepHeard),
-          input_(card.input)
+          slowStart_(card.delayUnknownBeforeStart), input_(card.input)
     {
         std::lock_guard lk(sh_->m);
         sh_->streams.insert(this);
@@ -112,6 +112,7 @@ public:
         std::unique_lock lk(sh_->m);
         ++sh_->calls;
         if (sh_->failErr) return -sh_->failErr;
+        if (slowStart_ && !setup_.input && state_ == PcmState::Prepared) return -EIO;
         sync();
         if (state_ == PcmState::Xrun) return -EPIPE;
         return setup_.input ? static_cast<long>(pos_ - read_) : static_cast<long>(fill());
@@ -340,6 +341,7 @@ private:
     double ppm_;
     int jitter_;
     bool keep_;
+    bool slowStart_;
     std::function<std::pair<std::int16_t, std::int16_t>(std::uint64_t)> input_;
     std::uint32_t frameBytes_ = 1;
     PcmState state_ = PcmState::Prepared;

@@ -34,6 +34,9 @@ public:
     std::function<std::pair<std::int16_t, std::int16_t>(std::uint64_t)> input;
     // Keep what playback made heard (the left channel), for the short tests that look at it.
     bool keepHeard = false;
+    // Like a sound server's stream still being set up: playback cannot tell its delay before it
+    // has started.
+    bool delayUnknownBeforeStart = false;
 
     // ---- faults, from the test's thread ----
     void fail(int err);  // every later call, and every open, fails with -err (ENODEV: unplugged)

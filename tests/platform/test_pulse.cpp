@@ -20,7 +20,10 @@ struct Buffers : WaveEvents {
     std::vector<WaveBuffer> bufs;
     int done = 0;
     std::vector<std::int16_t> capturedLeft;
+    int failure = 0;
     void waveOutDone(WaveOutDevice*, WaveBuffer*) override { ++done; }
+    void waveOutFailed(WaveOutDevice*, int code) override { failure = code; }
+    void waveInFailed(WaveInDevice*, int code) override { failure = code; }
     void waveInData(WaveInDevice* d, WaveBuffer* b) override
     {
         for (std::uint32_t i = 0; i + 1 < b->bytesRecorded; i += 2)
@@ -70,6 +73,8 @@ std::string playAndHear(pulsetest::PrivatePulse& pulse, WaveAudio& audio)
     }
     if (!QTest::qWaitFor([&] { return b.done == 3; }, 5000))
         return "the buffers do not come back";
+    if (b.failure)
+        return "the stream failed with " + std::to_string(b.failure);
     const std::size_t heardAtEnd = b.capturedLeft.size();
     dev->reset();
     for (auto& h : b.bufs)
@@ -78,6 +83,8 @@ std::string playAndHear(pulsetest::PrivatePulse& pulse, WaveAudio& audio)
     dev.reset();
     if (!QTest::qWaitFor([&] { return b.capturedLeft.size() >= heardAtEnd + 17640; }, 5000))
         return "capture stops";
+    if (b.failure)
+        return "the stream failed with " + std::to_string(b.failure);
     in->reset();
     QTest::qWait(50);
     for (auto& h : heads)

@@ -235,6 +235,22 @@ TEST_F(SoundLayer, SinefontTimedTonesLastWhatWasAskedWithinAPeriod)
     EXPECT_FALSE(form.TonePlaying);
 }
 
+TEST_F(SoundLayer, AStreamThatCannotTellItsDelayBeforeItStartsStillPlaysWhole)
+{
+    QTemporaryDir folder;
+    card->keepHeard = true;
+    card->delayUnknownBeforeStart = true;
+    sinefont::TForm1 form(folder.path());
+    form.edtF1->setText(QStringLiteral("1000"));
+    form.SpinEditDuree->setValue(300);
+    form.ButtonToneClick();
+    clock->advance(900);
+    const auto heard = sounds(*card, 44100);
+    ASSERT_EQ(heard.size(), 1u) << "the stream was taken for dead before it started";
+    EXPECT_NEAR(heard[0].endMs - heard[0].startMs, 300, 25);
+    EXPECT_FALSE(form.TonePlaying);
+}
+
 TEST_F(SoundLayer, KeyburstStopsWithinAPeriodOfTheKeyRelease)
 {
     card->keepHeard = true;
