@@ -64,7 +64,7 @@ void TForm1::MMWomFailed(int code)
         ResumeCaptureAfterSoundFailure(SpeedButtonAuto->isChecked());
 }
 
-void TForm1::ResumeCaptureAfterSoundFailure(bool ready)
+void TForm1::RestartCapture(bool ready)
 {
     if (ready) {
         MonitorOnly = false;
@@ -72,6 +72,11 @@ void TForm1::ResumeCaptureAfterSoundFailure(bool ready)
     } else {
         ButtonMonitorClick();
     }
+}
+
+void TForm1::ResumeCaptureAfterSoundFailure(bool ready)
+{
+    RestartCapture(ready);
     if (CaptureDevice)
         return;
     // The card is not back yet: the station tries again by itself, unattended as it is.
@@ -88,12 +93,7 @@ void TForm1::TimerSoundRetryTimer()
         TimerSoundRetry.stop();
         return;
     }
-    if (SoundRetryReady) {
-        MonitorOnly = false;
-        ButtonStartRecordClick();
-    } else {
-        ButtonMonitorClick();
-    }
+    RestartCapture(SoundRetryReady);
     if (CaptureDevice) {
         TimerSoundRetry.stop();
         AddToLog(QStringLiteral("Sound card back"));

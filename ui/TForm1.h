@@ -307,6 +307,7 @@ public:
     void MMWimFailed(int code);
     void MMWomFailed(int code);
     void ReportSoundFailure(int code);
+    void RestartCapture(bool ready);  // ready to record, or monitoring only
     void ResumeCaptureAfterSoundFailure(bool ready);
     void TimerSoundRetryTimer();
 
