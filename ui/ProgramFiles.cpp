@@ -24,7 +24,10 @@ std::string joined(const QStringList& lines)
 
 QStringList toStringList(const std::vector<std::string>& lines)
 {
-    return toStringList(lines);
+    QStringList out;
+    for (const auto& l : lines)
+        out << QString::fromStdString(l);
+    return out;
 }
 
 } // namespace
