@@ -153,10 +153,7 @@ void TForm1::ExecuteDtmfCode()
         return;
     }
     const dtmfcode::Action* action = dtmfcode::FindAction(DtmfPendingAction);
-    DtmfCode.clear();
-    DtmfPendingCode.clear();
-    DtmfSilentBlocks = 0;
-    DtmfPendingAction = 0;
+    DtmfEntry = dtmfcode::Entry{};
     if (!action)
         return;
     ApplyDtmfValue(*action, read.value);

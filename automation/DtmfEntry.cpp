@@ -6,13 +6,7 @@ namespace dtmfcode {
 
 namespace {
 
-void clear(Entry& e)
-{
-    e.code.clear();
-    e.silentBlocks = 0;
-    e.pendingCode.clear();
-    e.pendingAction = 0;
-}
+void clear(Entry& e) { e = Entry{}; }
 
 } // namespace
 

@@ -151,11 +151,8 @@ void TFormSequence::TimerMaxiTimer()
     // Cut off mid-code: the keys are no longer the runner's, and no sequence is shown running.
     SendingKeys = false;
     m.PanelSEQ->setText(QStringLiteral("---"));
-    m.DtmfCode.clear();
+    m.DtmfEntry = dtmfcode::Entry{};
     m.PanelDTMFCourant->clear();
-    m.DtmfSilentBlocks = 0;
-    m.DtmfPendingCode.clear();
-    m.DtmfPendingAction = 0;
     const QString text = QStringLiteral("Sequence ") + sequenceName(SequenceNumber) + QStringLiteral(" TimeOut");
     m.AddToLog(text);
     const QLocale locale = QLocale::system();

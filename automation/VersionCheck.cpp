@@ -99,10 +99,8 @@ void VersionFetch::received()
         return;
     const QByteArray bytes = reply_->readAll();
     written_ += bytes.size();
-    if (written_ > maxBytes || file_.write(bytes) != bytes.size()) {
+    if (written_ > maxBytes || file_.write(bytes) != bytes.size())
         fail();
-        return;
-    }
 }
 
 void VersionFetch::finished()

@@ -90,7 +90,7 @@ void TFormSequence::ButtonlangueClick()
     controls::setCell(Grid, 1, 0, UiText(lang, "SequenceGrid.Code"));
     controls::setCell(Grid, 2, 0, UiText(lang, "SequenceGrid.Wait"));
     controls::setCell(Grid, 3, 0, UiText(lang, "SequenceGrid.Comment"));
-    applyTexts(lang == Language::English);
+    applyTexts(lang);
 }
 
 TFormReInit::TFormReInit(QWidget* parent) : TFormSequence(parent, "FormReInit", "StringGridReinit", 0)
@@ -115,9 +115,8 @@ void TFormReInit::SpinEditReInitChange()
     Main().TimerReInit.setInterval(SpinEditReInit->value() * 60000);
 }
 
-void TFormReInit::applyTexts(bool english)
+void TFormReInit::applyTexts(Language lang)
 {
-    const Language lang = english ? Language::English : Language::French;
     setWindowTitle(UiText(lang, "FormReInit.Caption"));
     CheckBoxReInit->setText(UiText(lang, "FormReInit.CheckBoxReInit"));
     LabelReInit->setText(UiText(lang, "FormReInit.LabelReInit"));
@@ -153,9 +152,8 @@ TFormPlan::TFormPlan(QWidget* parent, int planNumber)
     Options->addLayout(h);
 }
 
-void TFormPlan::applyTexts(bool english)
+void TFormPlan::applyTexts(Language lang)
 {
-    const Language lang = english ? Language::English : Language::French;
     const QString n = QString::number(PlanNumber);
     setWindowTitle(UiText(lang, "FormPlan.Caption") + n);
     CheckBoxPlan->setText(UiText(lang, "FormPlan.CheckBoxPlan") + n);

@@ -12,6 +12,7 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class TForm1;
+enum class Language;
 
 class TFormSequence : public QWidget {
     Q_OBJECT
@@ -46,7 +47,7 @@ public:
 protected:
     void showEvent(class QShowEvent* e) override;
     TForm1& Main() const;
-    virtual void applyTexts(bool english) = 0;
+    virtual void applyTexts(Language lang) = 0;
     class QVBoxLayout* Options = nullptr;
 };
 
@@ -61,7 +62,7 @@ public:
     // The minutes without activity become the interval of the main window's TimerReInit.
     void SpinEditReInitChange();
 protected:
-    void applyTexts(bool english) override;
+    void applyTexts(Language lang) override;
 };
 
 class TFormPlan : public TFormSequence {
@@ -75,5 +76,5 @@ public:
     QComboBox* ComboBoxHeure = nullptr;
     QComboBox* ComboBoxMin = nullptr;
 protected:
-    void applyTexts(bool english) override;
+    void applyTexts(Language lang) override;
 };
