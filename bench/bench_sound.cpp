@@ -37,6 +37,16 @@ double cpuSeconds()
 
 void waitMs(int ms) { platform::DelayWithMessages(ms); }
 
+// The share of one core the process uses while it waits ms with messages.
+double cpuShareWaiting(int ms)
+{
+    const double cpu0 = cpuSeconds();
+    QElapsedTimer t;
+    t.start();
+    waitMs(ms);
+    return (cpuSeconds() - cpu0) / (static_cast<double>(t.nsecsElapsed()) / 1e9);
+}
+
 void pulsePart(pulsetest::PrivatePulse& pulse, const QString& folder)
 {
     if (!pulse.ok()) {
@@ -192,11 +202,7 @@ void filePart(int index)
             }
             dev->start();
             waitMs(500);
-            const double cpu0 = cpuSeconds();
-            QElapsedTimer t;
-            t.start();
-            waitMs(20000);
-            const double share = (cpuSeconds() - cpu0) / (static_cast<double>(t.nsecsElapsed()) / 1e9);
+            const double share = cpuShareWaiting(20000);
             std::printf("file: the layer alone capturing 20 s on ALSA's file device: %.2f %% of one core\n", share * 100);
             dev->reset();
             for (auto& b : bufs)
@@ -212,11 +218,7 @@ void filePart(int index)
     form.WaveInDevice = index;
     form.ButtonMonitorClick();
     waitMs(1000);
-    const double cpu0 = cpuSeconds();
-    QElapsedTimer t;
-    t.start();
-    waitMs(20000);
-    const double share = (cpuSeconds() - cpu0) / (static_cast<double>(t.nsecsElapsed()) / 1e9);
+    const double share = cpuShareWaiting(20000);
     std::printf("file: Unifreq listening 20 s on ALSA's file device: %.2f %% of one core (%s)\n", share * 100,
                 form.PanelLastError->text().isEmpty() ? "no error" : qPrintable(form.PanelLastError->text()));
     form.ButtonStopRecordClick();

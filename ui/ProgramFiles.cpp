@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include "ui/SettingsCodec.h"
 
@@ -21,6 +20,14 @@ std::string joined(const QStringList& lines)
     for (const auto& l : lines)
         v.push_back(l.toStdString());
     return settings::joinLines(v);
+}
+
+QStringList toStringList(const std::vector<std::string>& lines)
+{
+    QStringList out;
+    for (const auto& l : lines)
+        out << QString::fromStdString(l);
+    return out;
 }
 
 } // namespace
@@ -45,10 +52,7 @@ std::optional<QStringList> ReadTextLines(const QString& path)
     if (f.error() != QFileDevice::NoError)
         return std::nullopt;
     const auto text = settings::decodeFileText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    QStringList out;
-    for (const auto& l : settings::splitLines(text))
-        out << QString::fromStdString(l);
-    return out;
+    return toStringList(settings::splitLines(text));
 }
 
 std::optional<QStringList> ReadLogLines(const QString& path)
@@ -68,10 +72,7 @@ std::optional<QStringList> ReadLogLines(const QString& path)
     });
     if (failed)
         return std::nullopt;
-    QStringList out;
-    for (const auto& l : lines)
-        out << QString::fromStdString(l);
-    return out;
+    return toStringList(lines);
 }
 
 WriteResult WriteTextLinesThrough(const QString& temp, const QString& path, const QStringList& lines, unsigned mode)

@@ -590,7 +590,6 @@ void TForm1::ApplySettingsFile()
                     controls::click(c2);
             } else if (k == "DTMF_CODE=") {
                 controls::addItem(c, value);
-                KeepDtmfCodesSorted();
             } else if (k == "CREINIT=" || k.rfind("CDPLAN", 0) == 0) {
                 if (const auto cell = settings::parseCell(parsed->value))
                     controls::setCell(c, cell->column, cell->row, QString::fromStdString(cell->text));
@@ -657,4 +656,6 @@ void TForm1::ApplySettingsFile()
             break;
         }
     }
+    // Once, not at each code read.
+    KeepDtmfCodesSorted();
 }
