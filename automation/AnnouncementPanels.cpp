@@ -117,15 +117,15 @@ void TForm1::ShowAnnouncementState(QCheckBox* box, QLabel* label, const char* on
     label->setText(QString::fromLatin1(ticked ? on : off));
 }
 
-void TForm1::PlayNowAnnouncement(QLineEdit* edit, bool courtesy)
+bool TForm1::PlayNowAnnouncement(QLineEdit* edit, bool courtesy)
 {
     if (!MonitorOnly) {
         ShowRefusal(Text("StopToPlay"));
-        return;
+        return false;
     }
     if (edit->text().isEmpty()) {
         ShowRefusal(Text("NothingToPlay"));
-        return;
+        return false;
     }
     if (!courtesy)
         TimerLoopMessage.stop();
@@ -135,6 +135,7 @@ void TForm1::PlayNowAnnouncement(QLineEdit* edit, bool courtesy)
     LabelEtatLoop->setText(QString::fromLatin1(courtesy ? "LOOP=NO" : "MSG=NO"));
     ChannelSelector = 0;
     ButtonPlayWaveClick();
+    return true;
 }
 
 void TForm1::OpenPanelOnRightRelease(QWidget* button, std::function<void()> open)

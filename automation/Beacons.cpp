@@ -123,12 +123,7 @@ void TForm1::TimerBaliseTimer()
         KeepTxAfterPlay = false;
         StartBeacon(beacon);
     } else {
-        StopForAnnouncement = true;
-        ResumeCaptureAfterPlay = true;
-        ButtonStopRecordClick();
-        if (!ImageTXOff->isHidden())
-            KeepTxAfterPlay = false;
-        ChannelSelector = BeaconChannel();
+        StopCaptureForOutsideAnnouncement();
         if (beacon.source == BeaconSource::Wave) {
             PlayOrRelease();
         } else {
@@ -311,17 +306,13 @@ void TForm1::ButtonBClick() { PlayNowAnnouncement(EditBaliseFichier); }
 
 void TForm1::ButtonBisClick()
 {
-    const bool plays = MonitorOnly && !EditBaliseBisFichier->text().isEmpty();
-    PlayNowAnnouncement(EditBaliseBisFichier);
-    if (plays)
+    if (PlayNowAnnouncement(EditBaliseBisFichier))
         BeaconPending = false;
 }
 
 void TForm1::ButtonB2Click()
 {
-    const bool plays = MonitorOnly && !EditBalise2Fichier->text().isEmpty();
-    PlayNowAnnouncement(EditBalise2Fichier);
-    if (plays)
+    if (PlayNowAnnouncement(EditBalise2Fichier))
         BeaconPending = false;
 }
 

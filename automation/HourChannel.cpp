@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QListWidget>
 
 #include "automation/LineProtocol.h"
 #include "platform/Clock.h"
@@ -127,18 +126,6 @@ void TForm1::TimerBHDoneTimer()
     FinishHourBeacon();
 }
 
-namespace {
-
-// The beacon's channel: the repeater's side when the beacon goes on the repeater only.
-std::uint8_t announcementChannel(const TForm1& f)
-{
-    if (!f.CheckBoxBaliseRepeteur->isChecked())
-        return 3;
-    return f.MenuPrioriteGauche->isChecked() ? 2 : f.MenuprioriteDroit->isChecked() ? 1 : 3;
-}
-
-} // namespace
-
 bool TForm1::StopCaptureForOutsideAnnouncement()
 {
     const bool capturing = AudioMode == AudioCapturing;
@@ -147,7 +134,7 @@ bool TForm1::StopCaptureForOutsideAnnouncement()
     ButtonStopRecordClick();
     if (!ImageTXOff->isHidden())
         KeepTxAfterPlay = false;
-    ChannelSelector = announcementChannel(*this);
+    ChannelSelector = BeaconChannel();
     return capturing;
 }
 
@@ -171,7 +158,7 @@ void TForm1::StartOutsideAnnouncement(bool (TForm1::*launch)(), void (TForm1::*d
     if (AudioMode == AudioIdle) {
         if (KeyingForReplay || KeyingForPlay)
             return;
-        ChannelSelector = announcementChannel(*this);
+        ChannelSelector = BeaconChannel();
         KeepTxAfterPlay = false;
         (this->*launch)();
     } else if (AudioMode == AudioCapturing) {

@@ -909,8 +909,8 @@ public:
     // The option's status label follows its box.
     static void ShowAnnouncementState(QCheckBox* box, QLabel* label, const char* on, const char* off);
     // A play-now button: plays the edit's file while capture merely listens. The courtesy button
-    // leaves the loop timer running and writes "LOOP=NO".
-    void PlayNowAnnouncement(QLineEdit* edit, bool courtesy = false);
+    // leaves the loop timer running and writes "LOOP=NO". False when refused before the player.
+    bool PlayNowAnnouncement(QLineEdit* edit, bool courtesy = false);
     // The right button released over a play-now button opens its panel.
     void OpenPanelOnRightRelease(QWidget* button, std::function<void()> open);
     // Why the player would refuse `path` ("Err n : " or "Err : " and the text), or empty;
@@ -1038,8 +1038,8 @@ public:
 private:
     // The restoring steps that end an hour announcement (clock false) or the speaking clock.
     void FinishOutsideAnnouncement(bool clock);
-    // The channel choice and the stop of capture that both direct starts share; false when
-    // capture was not running before.
+    // The channel choice and the stop of capture that the direct starts and a beacon due during
+    // capture share; false when capture was not running before.
     bool StopCaptureForOutsideAnnouncement();
     // The launch refused after a stop of capture made for it: capture runs again.
     void ResumeAfterRefusedLaunch(bool captureWasStopped);
