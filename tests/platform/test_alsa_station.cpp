@@ -230,6 +230,10 @@ TEST_F(AlsaSequenceStation, AScheduledPlanAndTheReInitPerformTheirCodesAndLogThe
         {"Exit Sequence #2",
          [&](TFormSequence*& w) {
              TFormPlan* p = form->FormPlan[2];
+             // The plan is due in the current hour: never arm it just before the hour turns.
+             const int leftMs = (3599 - QTime::currentTime().minute() * 60 - QTime::currentTime().second()) * 1000;
+             if (leftMs < kWaitMs + 5000)
+                 QTest::qWait(leftMs + 2000);
              p->CheckBoxPlan->setChecked(true);
              p->ComboBoxJour->setCurrentIndex(0);
              p->ComboBoxHeure->setCurrentIndex(QTime::currentTime().hour());
