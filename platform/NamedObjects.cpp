@@ -172,9 +172,10 @@ bool NamedChannel::open(const ChannelNames& names, std::string& error)
         const bool unused = !shared || static_cast<Shared*>(shared)->users == 0;
         if (shared)
             ::munmap(shared, kSmallObjectBytes);
+        // The mutex object goes last (see close()).
         if (unused)
-            for (const std::string* n : made)
-                ::shm_unlink(("/" + *n).c_str());
+            for (auto n = made.rbegin(); n != made.rend(); ++n)
+                ::shm_unlink(("/" + **n).c_str());
         ::close(lockFd);
         return false;
     };
@@ -238,8 +239,10 @@ void NamedChannel::close()
     if (locked) {
         if (mutex_->users > 0)
             --mutex_->users;
+        // The mutex object goes last: while its name stands, an opener waits on its lock and then
+        // sees it removed; removed first, a new one could be made and paired with the old event.
         if (mutex_->users == 0) {
-            for (const std::string* n : {&names_.mapping, &names_.mutex, &names_.event})
+            for (const std::string* n : {&names_.mapping, &names_.event, &names_.mutex})
                 ::shm_unlink(("/" + *n).c_str());
         }
     }
