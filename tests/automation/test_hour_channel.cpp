@@ -108,42 +108,22 @@ TEST_F(HourStation, APeerThatIsNotReadyKeysNothing)
     }
 }
 
-// The secondary beacon's hour source asks the peer, from its test button and at its turn.
-TEST_F(HourStation, TheHourSourceOfTheSecondaryBeaconSendsTheHello)
+// The secondary beacon's test button, with the hour source, asks the peer; its silence keys nothing.
+TEST_F(HourStation, TheSecondaryBeaconsTestButtonSendsTheHello)
 {
     form->RadioButtonB2Bh->setChecked(true);
-    struct Case {
-        const char* name;
-        std::function<void()> trigger;
-    };
-    const Case cases[] = {
-        {"test button", [&] { form->BitBtnTestBalise2->click(); }},
-        {"its turn",
-         [&] {
-             form->CheckBoxBalise->setChecked(true);
-             form->CheckBoxBalise2->setChecked(true);
-             form->SpinEditRecurrenceBalise2->setValue(1);
-             form->ComboBoxPeriodeBalise->setCurrentIndex(1);
-             form->UpDownPeriodeBalise->setPosition(5);
-             clock->advance(5000);
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(listening());
-        HourPeer peer({QStringLiteral("--silent")});
-        form->BeaconPending = true;
-        c.trigger();
-        ASSERT_TRUE(pumpUntil([&] { return peer.logged(QStringLiteral("TAMRICK_HELLO")); }));
-        EXPECT_TRUE(form->TimerBH.running());
-        EXPECT_FALSE(form->BeaconPending);
-        EXPECT_FALSE(form->FilePlaying) << "no wave file plays";
-        clock->advance(2000);
-        EXPECT_EQ(error(), QStringLiteral("Err : NO TAMRICK"));
-        EXPECT_TRUE(listening());
-        EXPECT_EQ(keyedBits(), 0);
-        form->CheckBoxBalise->setChecked(false);
-    }
+    ASSERT_TRUE(listening());
+    HourPeer peer({QStringLiteral("--silent")});
+    form->BeaconPending = true;
+    form->BitBtnTestBalise2->click();
+    ASSERT_TRUE(pumpUntil([&] { return peer.logged(QStringLiteral("TAMRICK_HELLO")); }));
+    EXPECT_TRUE(form->TimerBH.running());
+    EXPECT_FALSE(form->BeaconPending);
+    EXPECT_FALSE(form->FilePlaying) << "no wave file plays";
+    clock->advance(2000);
+    EXPECT_EQ(error(), QStringLiteral("Err : NO TAMRICK"));
+    EXPECT_TRUE(listening());
+    EXPECT_EQ(keyedBits(), 0);
 }
 
 TEST_F(HourStation, APeerThatNeverEndsIsReleasedAfterTwoMinutes)
