@@ -71,7 +71,7 @@ const Action kActions[] = {
     {57, K::SetBox, nullptr, "CheckBoxKoffTrsp", 1, A::No},
     {58, K::SetBox, nullptr, "CheckBoxKoffTrsp", 0, A::No},
     {59, K::ClickInManual, nullptr, "ButtonStopRelecture", 0, A::No},
-    {60, K::RunProgram, nullptr, "EditAppli", 0, A::WhenDone},
+    {60, K::RunProgram, nullptr, nullptr, 0, A::WhenDone},
     {61, K::Click, nullptr, "MenuTCPIPFreq", 0, A::No},
     {62, K::SetBox, nullptr, "CheckBoxBalise2", 0, A::Yes},
     {63, K::SetBox, nullptr, "CheckBoxBalise2", 1, A::Yes},

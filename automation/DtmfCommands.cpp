@@ -251,11 +251,13 @@ void TForm1::PerformDtmfAction(const dtmfcode::Action& action, const QString& ro
         done = !path.isEmpty();
         if (!done)
             break;
-        controls::setText(control, path);
-        if (action.kind == K::RunProgram)
-            TestAppliClick();
-        else
+        if (action.kind == K::RunProgram) {
+            // Not through the panel's test: the operator's field stays as typed, and no beep.
+            RunOutsideProgram(path);
+        } else {
+            controls::setText(control, path);
             ButtonTestAppliCloseClick();
+        }
         break;
     }
     case K::SaveSettings:

@@ -30,7 +30,7 @@ class Shell {
 public:
     virtual ~Shell() = default;
     // A target with a scheme ("https://...") is opened as it is; anything else is a local file.
-    // The result is only informative: callers here never act on it.
+    // False when the desktop could not hand it to a program.
     virtual bool open(const QString& target) = 0;
     // A name without a slash is looked for on the PATH.
     virtual StartResult start(const QString& program, const QStringList& args) = 0;

@@ -81,6 +81,8 @@ TEST_F(DtmfStation, EveryActionNamesAControlOfTheWindow)
 TEST_F(DtmfStation, OneRowPerKindOfAction)
 {
     const QString path = QStringLiteral("/opt/my tool;touch X");
+    int smeterAsks = 0;
+    QObject::connect(form->MenuTCPIPSignalL, &QAction::triggered, form.get(), [&] { ++smeterAsks; });
     struct Case {
         const char* what;
         QString row;
@@ -117,10 +119,19 @@ TEST_F(DtmfStation, OneRowPerKindOfAction)
          [&] { return form->RepeaterOpen; }, false},
         {"the open repeater closed without time-out", "11 : action 11= Close the repeater without timerout", [] {},
          [&] { return !form->RepeaterOpen && !form->CloseWithoutTimeout; }, true},
-        {"a program named in its row, as it stands", "60 : action 60= Run an external task [" + path + "]", [] {},
-         [&] { return form->EditAppli->text() == path; }, true},
-        {"a program row without a path", "61 : action 60= Run an external task", [&] { form->EditAppli->clear(); },
-         [&] { return form->EditAppli->text().isEmpty(); }, false},
+        {"a program named in its row, as it stands; its failure is not told", "60 : action 60= Run an external task [" + path + "]",
+         [&] {
+             shell->started.clear();
+             shell->startAnswer = {false, 0, 2};
+             form->EditAppli->setText(QStringLiteral("typed by the operator"));
+         },
+         [&] {
+             return shell->started.size() == 1 && shell->started[0].program == path && shell->started[0].args.isEmpty()
+                    && dialogs->beeps == 0 && form->EditAppli->text() == "typed by the operator";
+         },
+         true},
+        {"a program row without a path", "61 : action 60= Run an external task", [&] { shell->started.clear(); },
+         [&] { return shell->started.empty(); }, false},
         {"a program closed", "90 : action 90= Close an external task [tool]", [] {},
          [&] { return form->EditAppliClose->text() == "tool"; }, true},
         {"the hour beacon with the wave source starts nothing and leaves no mark",
@@ -129,6 +140,15 @@ TEST_F(DtmfStation, OneRowPerKindOfAction)
          [&] { return !form->HourBeaconByDtmf; }, false},
         {"the settings saved", "99 : action 99= Save configuration", [] {},
          [&] { return QFile::exists(ProgramFile("Unifreq.ini")); }, true},
+        {"the S-meter asked for when the courtesy message does not speak it", "70 : action 70= Signal strength on left channel if not instead of K",
+         [&] { smeterAsks = 0; form->CheckBoxSignal->setChecked(false); }, [&] { return smeterAsks == 1; }, false},
+        {"the S-meter left to the courtesy message", "70 : action 70= Signal strength on left channel if not instead of K",
+         [&] {
+             smeterAsks = 0;
+             form->CheckBoxTransmettre->setChecked(true);
+             form->CheckBoxSignal->setChecked(true);
+         },
+         [&] { return smeterAsks == 0 && form->CheckBoxSignal->isEnabled(); }, false},
         {"a button disabled in AUTO is clicked all the same", "92 : action 92= Stop Recording", [&] { autoMode(true); },
          [&] { return !form->ButtonStopRecord->isEnabled() && form->MonitorOnly; }, false},
         {"nil does nothing", "5 : action 00= nil", [] {}, [] { return true; }, false},

@@ -173,6 +173,8 @@ TEST_F(HourStation, ADirectStartThatIsRefusedStartsCaptureAgain)
     const Case cases[] = {
         {"hour, muted", &TForm1::StartHourBeaconDirect, &TForm1::Muted},
         {"hour, keying for a play", &TForm1::StartHourBeaconDirect, &TForm1::KeyingForPlay},
+        {"hour, a file playing", &TForm1::StartHourBeaconDirect, &TForm1::FilePlaying},
+        {"clock, muted", &TForm1::StartClockProgramDirect, &TForm1::Muted},
         {"clock, keying for a play", &TForm1::StartClockProgramDirect, &TForm1::KeyingForPlay},
     };
     form->EditBaliseHORAK->setText(waveFile("clock"));
@@ -218,4 +220,95 @@ TEST_F(HourStation, TheStartNoticeReachesAPeerThatListensInTheEightBitCodePage)
     HourPeer peer({});
     form->StartIpc();
     ASSERT_TRUE(pumpUntil([&] { return peer.logged(QStringLiteral("UNIFREQ connecté")); })) << peer.log().join('|').toStdString();
+}
+
+TEST_F(HourStation, WithoutTheChannelTheErrorIsShownAndAnnouncementsEndAfterTwoSeconds)
+{
+    form->StopIpc();
+    form->TListener.reset();
+    form->IpcChannel.reset();
+    const platform::ChannelNames kept = platform::channelNames();
+    platform::setChannelNames({"no/such", "no/such", "no/such"});  // a name the system refuses
+    form->StartIpc();
+    platform::setChannelNames(kept);
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_TRUE(dialogs->boxes[0].text.contains(QStringLiteral("no/such"))) << dialogs->boxes[0].text.toStdString();
+    EXPECT_FALSE(form->IpcChannel);
+    EXPECT_TRUE(listening()) << "the program goes on";
+
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    form->ButtonBH->click();
+    EXPECT_EQ(error(), QStringLiteral("Echec d'écriture en mémoire partagée"));
+    clock->advance(2000);
+    EXPECT_EQ(error(), QStringLiteral("Err : NO TAMRICK"));
+    EXPECT_EQ(keyedBits(), 0);
+    EXPECT_TRUE(listening());
+}
+
+// Action 29 marks the announcement as its own and clicks Bh; when that starts nothing the mark
+// goes, or a later manual Bh would restart the closing delay as if a code had started it.
+TEST_F(HourStation, AnHourBeaconByDtmfThatStartsNothingLeavesNoMark)
+{
+    // Refused while a file plays.
+    form->FilePlaying = true;
+    form->HourBeaconByDtmf = true;
+    form->ButtonBH->click();
+    form->FilePlaying = false;
+    EXPECT_FALSE(form->TimerBH.running());
+    EXPECT_FALSE(form->HourBeaconByDtmf);
+    // While the hello waits for its answer the mark stays; the end without a peer takes it.
+    form->HourBeaconByDtmf = true;
+    form->ButtonBH->click();
+    EXPECT_TRUE(form->HourBeaconByDtmf);
+    clock->advance(2000);
+    EXPECT_EQ(error(), QStringLiteral("Err : NO TAMRICK"));
+    EXPECT_FALSE(form->HourBeaconByDtmf);
+}
+
+// The beacon's two roads to the peer: its timer with the hour announcement as the secondary
+// source (through a hello), and a beacon that fell due during an over (direct, at the over's end).
+TEST_F(HourStation, TheSecondaryAndThePendingBeaconSpeakThroughThePeer)
+{
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    form->EditBaliseFichier->setText(waveFile("main.wav"));
+    form->RadioButtonB2Bh->setChecked(true);
+    form->CheckBoxBalise->setChecked(true);
+    form->ComboBoxPeriodeBalise->setCurrentIndex(1);
+    form->UpDownPeriodeBalise->setPosition(5);
+    form->CheckBoxBalise2->setChecked(true);
+    form->SpinEditRecurrenceBalise2->setValue(1);
+    HourPeer peer({QStringLiteral("--done-after"), QStringLiteral("200")});
+    // Moves the virtual clock until `until` holds.
+    auto runUntil = [&](const std::function<bool()>& until) {
+        for (int i = 0; i < 200 && !until(); ++i) {
+            clock->advance(100);
+            QCoreApplication::processEvents();
+        }
+        return until();
+    };
+
+    ASSERT_TRUE(runUntil([&] { return form->TimerBH.running(); }));
+    ASSERT_TRUE(pumpUntil([&] { return form->HourAnnouncementAwaited; })) << error().toStdString();
+    EXPECT_EQ(keyedBits(), 1);
+    EXPECT_TRUE(peer.logged(QStringLiteral("TAMRICK_HELLO")));
+    ASSERT_TRUE(pumpUntil([&] { return !form->FilePlaying; }));
+    EXPECT_EQ(error(), QStringLiteral("TAMRICK_DONE_OK"));
+    EXPECT_EQ(keyedBits(), 0);
+    EXPECT_TRUE(listening());
+
+    setAutoOn();
+    form->BeaconPending = true;
+    form->TimerBalise.stop();
+    const int hellos = static_cast<int>(peer.log().count(QStringLiteral("TAMRICK_HELLO")));
+    blocks(5, 1);
+    squelch(0);
+    ASSERT_TRUE(runUntil([&] { return form->HourAnnouncementAwaited; })) << error().toStdString();
+    EXPECT_EQ(keyedBits(), 1);
+    EXPECT_FALSE(form->BeaconPending);
+    ASSERT_TRUE(pumpUntil([&] { return !form->FilePlaying; }));
+    EXPECT_EQ(error(), QStringLiteral("TAMRICK_DONE_OK"));
+    EXPECT_EQ(keyedBits(), 0);
+    EXPECT_TRUE(capturing());
+    EXPECT_FALSE(form->MonitorOnly);
+    EXPECT_EQ(peer.log().count(QStringLiteral("TAMRICK_HELLO")), hellos) << "a pending beacon asks for no hello";
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/mman.h>
@@ -178,4 +179,82 @@ TEST(NamedChannel, TwoProcessesExchangeTextsThroughTheObjects)
     // The holder died without leaving the channel: its share is never given back.
     for (const auto* n : {&names.mapping, &names.mutex, &names.event})
         ::shm_unlink(("/" + *n).c_str());
+}
+
+// Programs come and go at any moment: whoever opens last still meets the one that stayed, and
+// the last to leave removes everything.
+TEST(NamedChannel, OpenersAndClosersRacingAlwaysMeetOnTheSameObjects)
+{
+    const auto names = testNames("race");
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::atomic<bool> go{false}, stop{false};
+        std::atomic<int> failures{0};
+        std::vector<std::thread> churn;
+        for (int t = 0; t < 3; ++t)
+            churn.emplace_back([&] {
+                while (!go) {
+                }
+                while (!stop) {
+                    NamedChannel c;
+                    std::string error;
+                    if (!c.open(names, error))
+                        ++failures;
+                }
+            });
+        go = true;
+        // Alone, the churn makes and removes the objects again and again; one stays in the midst.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        NamedChannel stays;
+        std::string error;
+        ASSERT_TRUE(stays.open(names, error)) << error;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        stop = true;
+        for (auto& t : churn)
+            t.join();
+        EXPECT_EQ(failures, 0);
+
+        NamedChannel late;
+        ASSERT_TRUE(late.open(names, error)) << error;
+        const std::string text = "round " + std::to_string(round);
+        ASSERT_TRUE(late.write(text));
+        std::string got;
+        std::uint32_t pulse = 0;
+        ASSERT_EQ(stays.read(got, pulse), NamedChannel::Read::Ok);
+        EXPECT_EQ(got, text) << "the one that stayed and the late one share one mapping";
+        EXPECT_EQ(pulse, late.pulseCount()) << "and one event";
+        late.close();
+        EXPECT_TRUE(objectExists(names.mapping));
+        stays.close();
+        for (const auto* n : {&names.mapping, &names.mutex, &names.event})
+            EXPECT_FALSE(objectExists(*n)) << *n;
+    }
+}
+
+TEST(NamedChannel, AReaderNeverGetsTheCountOfOneMessageWithTheTextOfAnother)
+{
+    const auto names = testNames("torn");
+    NamedChannel writer, reader;
+    std::string error;
+    ASSERT_TRUE(writer.open(names, error)) << error;
+    ASSERT_TRUE(reader.open(names, error)) << error;
+    const std::string longText(4000, 'A'), shortText(10, 'B');
+    std::atomic<bool> stop{false};
+    std::thread w([&] {
+        for (bool flip = false; !stop; flip = !flip)
+            writer.write(flip ? longText : shortText);
+    });
+    int torn = 0;
+    const std::uint32_t from = reader.pulseCount();
+    // Reads until the writer has written many times meanwhile.
+    while (reader.pulseCount() - from < 20000) {
+        std::string text;
+        std::uint32_t pulse = 0;
+        ASSERT_EQ(reader.read(text, pulse), NamedChannel::Read::Ok);
+        if (!text.empty() && text != longText && text != shortText)
+            ++torn;
+    }
+    stop = true;
+    w.join();
+    EXPECT_EQ(torn, 0);
 }
