@@ -172,6 +172,12 @@ protected:
         QKeyEvent e(type, qtKey, mods, QString(), repeat);
         QApplication::sendEvent(&form, &e);
     }
+    // As a real keyboard sends it: the physical key's scan code with the character it gives now.
+    void physicalKey(QEvent::Type type, int qtKey, quint32 scanCode, Qt::KeyboardModifiers mods = Qt::NoModifier, bool repeat = false)
+    {
+        QKeyEvent e(type, qtKey, mods, scanCode, 0, 0, QString(), repeat);
+        QApplication::sendEvent(&form, &e);
+    }
 };
 
 TEST_F(KeyburstKeypad, WindowAndStartState)
@@ -307,4 +313,30 @@ TEST_F(KeyburstKeypad, AKeyStillDownComesBackAtItsNextRepeat)
     key(QEvent::KeyPress, Qt::Key_E, {}, true);
     EXPECT_EQ(calls(), up);
     EXPECT_FALSE(sound->playing);
+}
+
+TEST_F(KeyburstKeypad, AKeyStillDownComesBackAsItsOwnKeyWhenItsCharacterChanged)
+{
+    // On a real keyboard the repeats after Shift comes up give "3", not "#": the key is the
+    // same physical one (scan code 12 here), so "#" comes back, and its release stops it.
+    constexpr quint32 kShift = 50, kThree = 12;
+    physicalKey(QEvent::KeyPress, Qt::Key_Shift, kShift, Qt::ShiftModifier);
+    physicalKey(QEvent::KeyPress, Qt::Key_NumberSign, kThree, Qt::ShiftModifier);
+    ASSERT_TRUE(sound->playing);
+    physicalKey(QEvent::KeyRelease, Qt::Key_Shift, kShift);
+    EXPECT_FALSE(sound->playing);
+    const auto stopped = calls();
+    for (int i = 0; i < 3; ++i) {
+        physicalKey(QEvent::KeyRelease, Qt::Key_3, kThree, {}, true);
+        physicalKey(QEvent::KeyPress, Qt::Key_3, kThree, {}, true);
+    }
+    EXPECT_TRUE(sound->playing);
+    EXPECT_EQ(calls(), stopped + 2);
+    EXPECT_EQ(tonesOf(sound->lastImage()), std::make_pair(941, 1477)) << "still the key pressed, not \"3\"";
+
+    physicalKey(QEvent::KeyRelease, Qt::Key_3, kThree);
+    EXPECT_FALSE(sound->playing);
+    const auto up = calls();
+    physicalKey(QEvent::KeyPress, Qt::Key_3, kThree, {}, true);
+    EXPECT_EQ(calls(), up) << "the key is up: a stray repeat plays nothing";
 }
