@@ -620,6 +620,7 @@ private:
                 fail(got);
                 return {};
             }
+            stalled(true, true);  // a device that overran is running, however late its reader
             return {0, false, false};
         } else if (got != -EAGAIN) {
             fail(got);

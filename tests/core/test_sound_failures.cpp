@@ -101,6 +101,22 @@ TEST_F(SimulatedStation, ACardUnpluggedDuringCaptureIsReportedAndCaptureResumesO
     EXPECT_FALSE(form->MonitorOnly);
 }
 
+TEST_F(HangingStation, ACardUnpluggedMidReplayOnItsOwnThreadLeavesNothingSpinningAndQuitsAtOnce)
+{
+    startReplayByHand();
+    sim->fail(ENODEV);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyedBits() == 0; }, 2000)) << "no dead carrier";
+    EXPECT_TRUE(logHas(QStringLiteral("Sound card failed (Err 6)")));
+    EXPECT_EQ(sim->openStreams(), 0);
+    const auto calls = sim->calls();
+    QTest::qWait(300);
+    EXPECT_EQ(sim->calls(), calls) << "no thread spins on the dead card";
+    QElapsedTimer t;
+    t.start();
+    form->MenuQuitterClick();
+    EXPECT_LT(t.elapsed(), 1000);
+}
+
 TEST_F(HangingStation, QuitTakesUnderASecondWhenTheCardHangsInAReplay)
 {
     startReplayByHand();

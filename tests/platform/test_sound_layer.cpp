@@ -91,6 +91,8 @@ struct Gatherer : WaveEvents {
             ++shortBlocks;
         d->addBuffer(b);
     }
+    int failed = 0;
+    void waveInFailed(WaveInDevice*, int c) override { failed = c; }
 };
 
 // Where the card made itself heard: stretches of sound above a floor, in card ms.
@@ -144,6 +146,37 @@ TEST_F(SoundLayer, SteadyPlayWithLateWakeUpsNeverRunsDry)
         s.dev->close();
         clock->runDue();
     }
+}
+
+TEST_F(SoundLayer, WakeUpsLaterThanTheCardsBufferAreCountedAndTheStreamGoesOn)
+{
+    card->jitterMs = 150;  // beyond playback's 100 ms lead
+    Streamer out;
+    ASSERT_EQ(out.open(card.audio(), 2, 250), AudioOk);
+    clock->advance(20000);
+    EXPECT_GT(card->underruns(), 0);
+    EXPECT_EQ(out.dev->xruns(), card->underruns());
+    EXPECT_EQ(out.failed, 0);
+    const auto played = out.done.size();
+    clock->advance(5000);
+    EXPECT_GT(out.done.size(), played + 10) << "play goes on after an underrun";
+    out.refill = false;
+    out.dev->reset();
+    out.dev->close();
+
+    card->jitterMs = 900;  // beyond capture's 500 ms, for seconds on end
+    Gatherer in;
+    ASSERT_EQ(in.open(card.audio()), AudioOk);
+    clock->advance(20000);
+    EXPECT_GT(card->overruns(), 0);
+    EXPECT_EQ(in.dev->xruns(), card->overruns());
+    EXPECT_EQ(in.failed, 0);
+    const auto heard = in.bytes;
+    clock->advance(5000);
+    EXPECT_GT(in.bytes, heard + 88200) << "capture goes on after an overrun";
+    in.dev->reset();
+    in.dev->close();
+    clock->runDue();
 }
 
 // Two hours of play, or of capture, on a card whose crystal is 100 ppm fast or slow.
