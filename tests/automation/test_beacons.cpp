@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
 
@@ -279,6 +280,8 @@ TEST_F(Beacons, SkipConditionsKeepTheTimerForTheNextPeriod)
         {"time-out lockout", [&] { f.TimerWaitOut.setInterval(600000); f.TimerWaitOut.start(); }, [&] { f.TimerWaitOut.stop(); }},
         {"open repeater waiting for its tone", [&] { f.RepeaterOpen = true; f.CheckBoxTone->setChecked(true); },
          [&] { f.RepeaterOpen = false; f.CheckBoxTone->setChecked(false); }},
+        {"open repeater keyed", [&] { f.RepeaterOpen = true; f.ImageTXOnRight->show(); },
+         [&] { f.RepeaterOpen = false; f.ImageTXOnRight->hide(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -292,6 +295,41 @@ TEST_F(Beacons, SkipConditionsKeepTheTimerForTheNextPeriod)
     // A loop message the courtesy button merely captioned "LOOP=NO" does not hold the beacon.
     f.LabelEtatLoop->setText(QStringLiteral("LOOP=NO"));
     EXPECT_EQ(run(5000), Names{"main"});
+}
+
+TEST_F(Beacons, AStoppedStationPlaysTheBeaconOnItsChannelsUnlessAPlayIsKeying)
+{
+    TForm1& f = *form;
+    beaconEvery(5);
+    struct Case {
+        bool repeaterOnly;
+        QAction* repeaterSide;
+        std::uint8_t channels;
+    };
+    const Case cases[] = {{false, f.MenuPrioriteGauche, 3}, {true, f.MenuPrioriteGauche, 2}, {true, f.MenuprioriteDroit, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.repeaterOnly << " " << c.repeaterSide->objectName().toStdString());
+        f.CheckBoxBaliseRepeteur->setChecked(c.repeaterOnly);
+        c.repeaterSide->setChecked(true);
+        f.ButtonStopRecordClick();
+        ASSERT_EQ(f.AudioMode, AudioIdle);
+        f.EditPeriodeBaliseChange();  // a whole period from now
+        run(4900);
+        EXPECT_FALSE(f.FilePlaying);
+        clock->advance(200);
+        ASSERT_TRUE(f.FilePlaying);
+        EXPECT_EQ(f.LoadedWavePath, mainFile);
+        EXPECT_EQ(f.ChannelSelector, c.channels);
+        run(1000);
+        EXPECT_FALSE(f.FilePlaying);
+    }
+    // A play keying its transmitter: the beacon waits for its end.
+    f.ButtonStopRecordClick();
+    f.KeyingForPlay = true;
+    EXPECT_EQ(run(5000), Names{});
+    EXPECT_TRUE(f.BeaconPending);
+    f.KeyingForPlay = false;
+    f.BeaconPending = false;
 }
 
 TEST_F(Beacons, AnOutsideSecondarySourceAdvancesTheCycleAndGivesCaptureBack)
@@ -312,6 +350,49 @@ TEST_F(Beacons, AnOutsideSecondarySourceAdvancesTheCycleAndGivesCaptureBack)
         EXPECT_EQ(f.AudioMode, AudioCapturing);
         EXPECT_TRUE(f.MonitorOnly);
         EXPECT_EQ(keyedBits(), 0);
+    }
+}
+
+TEST_F(Beacons, WaveFilesNamedLikeTheOutsideSourcesPlayAsFiles)
+{
+    // Relative names, as an operator may type them, that equal the names the peers use.
+    struct RestoreFolder {
+        QString was = QDir::currentPath();
+        ~RestoreFolder() { QDir::setCurrent(was); }
+    } restore;
+    ASSERT_TRUE(QDir::setCurrent(files.path()));
+    waveFile("tamrick");
+    waveFile("HORAK");
+    form->EditBaliseFichier->setText(QStringLiteral("tamrick"));
+    form->EditBalise2Fichier->setText(QStringLiteral("HORAK"));
+    beaconEvery(5);
+    secondaryEvery(2);
+    EXPECT_EQ(run(5000), Names{"tamrick"});
+    EXPECT_EQ(run(5000), Names{"HORAK"});
+    EXPECT_FALSE(form->HelloOutstanding);
+    EXPECT_FALSE(form->TimerHORAK.running());
+}
+
+TEST_F(Beacons, ABeaconFileThePlayerRefusesGivesCaptureBack)
+{
+    const QString bad = files.filePath(QStringLiteral("bad.wav"));
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("RIFF\x04\0\0\0WAVE");
+    f.close();
+    form->EditBaliseFichier->setText(bad);
+    beaconEvery(5);
+    for (bool autoOn : {false, true}) {
+        SCOPED_TRACE(autoOn ? "AUTO" : "manual");
+        if (autoOn)
+            setAutoOn();
+        form->PanelLastError->clear();
+        EXPECT_EQ(run(5000), Names{});
+        EXPECT_FALSE(form->PanelLastError->text().isEmpty()) << "the player says why";
+        EXPECT_EQ(form->AudioMode, AudioCapturing);
+        EXPECT_EQ(form->MonitorOnly, !autoOn);
+        EXPECT_EQ(keyedBits(), 0);
+        EXPECT_TRUE(form->TimerBalise.running()) << "the next period tries again";
     }
 }
 

@@ -108,6 +108,24 @@ TEST_F(HourStation, APeerThatIsNotReadyKeysNothing)
     }
 }
 
+// The secondary beacon's test button, with the hour source, asks the peer; its silence keys nothing.
+TEST_F(HourStation, TheSecondaryBeaconsTestButtonSendsTheHello)
+{
+    form->RadioButtonB2Bh->setChecked(true);
+    ASSERT_TRUE(listening());
+    HourPeer peer({QStringLiteral("--silent")});
+    form->BeaconPending = true;
+    form->BitBtnTestBalise2->click();
+    ASSERT_TRUE(pumpUntil([&] { return peer.logged(QStringLiteral("TAMRICK_HELLO")); }));
+    EXPECT_TRUE(form->TimerBH.running());
+    EXPECT_FALSE(form->BeaconPending);
+    EXPECT_FALSE(form->FilePlaying) << "no wave file plays";
+    clock->advance(2000);
+    EXPECT_EQ(error(), QStringLiteral("Err : NO TAMRICK"));
+    EXPECT_TRUE(listening());
+    EXPECT_EQ(keyedBits(), 0);
+}
+
 TEST_F(HourStation, APeerThatNeverEndsIsReleasedAfterTwoMinutes)
 {
     form->CheckBoxPTTLPTleft->setChecked(true);

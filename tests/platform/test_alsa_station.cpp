@@ -322,3 +322,43 @@ TEST_F(AlsaBeaconStation, BeaconsPlayOnTheirPeriodInManualModeAndInAuto)
     EXPECT_TRUE(form->ImageTXOn->isHidden() && form->ImageTXOnLeft->isHidden() && form->ImageTXOnRight->isHidden());
     EXPECT_EQ(form->PanelLastError->text(), "");
 }
+
+namespace {
+
+// Two seconds of a loud signal, then quiet: an over that the beacon's period falls into.
+struct AlsaBusyBeaconStation : AlsaBeaconStation {
+    QByteArray received() override
+    {
+        QByteArray raw;
+        for (int i = 0; i < 2 * 88200; ++i)
+            raw.append(static_cast<char>(128 + std::lround(100 * std::sin(2 * M_PI * 700.0 * (i / 2) / 44100))));
+        raw.append(QByteArray(20 * 88200, static_cast<char>(128)));
+        return raw;
+    }
+};
+
+} // namespace
+
+TEST_F(AlsaBusyBeaconStation, ABeaconDueDuringAnOverPlaysAfterItsReplay)
+{
+    form->CheckBoxBalise2->setChecked(false);
+    form->UpDownPeriodeBalise->setPosition(60);
+    form->SpeedButtonAuto->click();
+    ASSERT_TRUE(form->SpeedButtonAuto->isChecked());
+    ASSERT_TRUE(waitFor([&] { return !form->ImageRecordOn->isHidden(); })) << "the loud signal starts an over";
+    form->UpDownPeriodeBalise->setPosition(1);  // a whole period from now: inside the over
+    ASSERT_TRUE(waitFor([&] { return form->BeaconPending; })) << "the beacon falls due while it is recorded";
+    EXPECT_FALSE(form->FilePlaying);
+    form->UpDownPeriodeBalise->setPosition(60);  // what plays next can only be the pending beacon
+    bool replayed = false;
+    ASSERT_TRUE(waitFor([&] {
+        replayed = replayed || (form->AudioMode == AudioPlaying && !form->FilePlaying);
+        return form->FilePlaying;
+    }));
+    EXPECT_TRUE(replayed) << "the over is replayed first";
+    EXPECT_EQ(QFileInfo(form->LoadedWavePath).baseName(), QStringLiteral("main"));
+    EXPECT_FALSE(form->BeaconPending);
+    ASSERT_TRUE(waitFor([&] { return !form->FilePlaying && form->AudioMode == AudioCapturing; }));
+    EXPECT_FALSE(form->ComPttOn || form->ServerPttOn);
+    EXPECT_EQ(form->PanelLastError->text(), "");
+}
