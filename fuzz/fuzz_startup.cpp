@@ -2,6 +2,7 @@
 // bytes, start-up and quit on the virtual clock, card and ports, must show no fault; and the
 // file that quit wrote, read at the next start, is written back the same.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -56,6 +57,9 @@ UNIFREQ_FUZZ_TARGET(startup)
     QTemporaryDir dir;
     FUZZ_CHECK(dir.isValid());
     const QString folderBefore = ProgramFolder();
+    // The program makes its folder the current one; the fuzzer reads and writes its corpora
+    // through paths relative to the folder it was started in.
+    const QString currentBefore = QDir::currentPath();
     SetProgramFolder(dir.path());
     {
         QFile f(ProgramFile(settings::kSettingsFile));
@@ -77,5 +81,6 @@ UNIFREQ_FUZZ_TARGET(startup)
         FUZZ_CHECK(second == first);
     }
     SetProgramFolder(folderBefore);
+    QDir::setCurrent(currentBefore);
     return 0;
 }

@@ -20,7 +20,7 @@ protected:
     }
     void TearDown() override
     {
-        ExpectReleasedOnceIdle();
+        ExpectReleasedAtEnd();
         // What the radio-control program was told last, side by side, must be "receive".
         QTest::qWait(20);
         while (client.canReadLine())

@@ -46,20 +46,28 @@ protected:
     }
     void TearDown() override
     {
-        ExpectReleasedOnceIdle();
+        ExpectReleasedAtEnd();
         form.reset();
         SetProgramFolder(QString());
     }
 
-    // Every scenario ends here (a fixture derived from this one keeps calling it from its own
-    // TearDown): the station runs on quiet channels until it is idle, then no keying path may be
-    // keyed. A scenario that installs fake serial ports points `serialPorts` at them.
+    // Every scenario ends here, once (a fixture derived from this one that checks more in its
+    // own TearDown calls it first): the station runs on quiet channels until it is idle, then no
+    // keying path may be keyed. A scenario that installs fake serial ports points `serialPorts`
+    // at them.
     platform::FakeSerialLines* serialPorts = nullptr;
-    void ExpectReleasedOnceIdle()
+    void ExpectReleasedAtEnd()
     {
-        if (!form || idleChecked)
+        if (idleChecked)
             return;
         idleChecked = true;
+        ExpectReleasedOnceIdle();
+    }
+    // The same check between the parts of a scenario; the end still has its own.
+    void ExpectReleasedOnceIdle()
+    {
+        if (!form)
+            return;
         stationidle::ExpectReleasedOnceIdle(
             *form, *clock, [this] { quietChannels(); }, {[this] { return lpt->registers[kLpt]; }, serialPorts});
     }

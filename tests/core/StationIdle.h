@@ -37,23 +37,9 @@ struct Paths {
     platform::FakeSerialLines* serial = nullptr;
 };
 
-// Lets the station run on quiet channels (`quiet` silences them) until it is idle, for at most
-// `limitMs` of virtual time, then checks every keying path. A station that never becomes idle
-// fails, naming what keeps it busy; one held by the carrier toggle is not checked.
-inline void ExpectReleasedOnceIdle(TForm1& f, platform::VirtualClock& clock, const std::function<void()>& quiet,
-                                   const Paths& paths, std::int64_t limitMs = 600000)
+// The check alone, on a station already idle.
+inline void ExpectNothingKeyed(const TForm1& f, const Paths& paths)
 {
-    if (quiet)
-        quiet();
-    for (std::int64_t t = 0; t < limitMs && !Busy(f).isEmpty() && !f.CarrierOn; t += 200)
-        clock.advance(200);
-    const QStringList busy = Busy(f);
-    if (f.CarrierOn)
-        return;
-    if (!busy.isEmpty()) {
-        ADD_FAILURE() << "the station never became idle: " << busy.join(QStringLiteral(", ")).toStdString();
-        return;
-    }
     EXPECT_FALSE(f.ComPttOn) << "serial path keyed on an idle station";
     EXPECT_FALSE(f.ServerPttOn) << "TCP/IP or parallel path keyed on an idle station";
     EXPECT_FALSE(f.LptDataBits[0] || f.LptDataBits[1]) << "a keying bit set on an idle station";
@@ -71,6 +57,26 @@ inline void ExpectReleasedOnceIdle(TForm1& f, platform::VirtualClock& clock, con
     EXPECT_FALSE(f.ImageTXOff->isHidden()) << "the released image is not shown on an idle station";
     EXPECT_TRUE(f.ImageTXOn->isHidden() && f.ImageTXOnLeft->isHidden() && f.ImageTXOnRight->isHidden())
         << "a keyed image is shown on an idle station";
+}
+
+// Lets the station run on quiet channels (`quiet` silences them) until it is idle, for at most
+// `limitMs` of virtual time, then checks every keying path. A station that never becomes idle
+// fails, naming what keeps it busy; one held by the carrier toggle is not checked.
+inline void ExpectReleasedOnceIdle(TForm1& f, platform::VirtualClock& clock, const std::function<void()>& quiet,
+                                   const Paths& paths, std::int64_t limitMs = 600000)
+{
+    if (quiet)
+        quiet();
+    for (std::int64_t t = 0; t < limitMs && !Busy(f).isEmpty() && !f.CarrierOn; t += 200)
+        clock.advance(200);
+    const QStringList busy = Busy(f);
+    if (f.CarrierOn)
+        return;
+    if (!busy.isEmpty()) {
+        ADD_FAILURE() << "the station never became idle: " << busy.join(QStringLiteral(", ")).toStdString();
+        return;
+    }
+    ExpectNothingKeyed(f, paths);
 }
 
 } // namespace stationidle

@@ -41,6 +41,8 @@ TEST_P(FuzzCorpus, SeedsReplayWithoutAFinding)
     const std::filesystem::path corpus = std::filesystem::path(UNIFREQ_TEST_DATA) / (GetParam() + "_corpus");
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus << " holds the target's seeds";
     const fuzz::Body body = targets().at(GetParam());
+    // The fuzzer reads its corpora through paths relative to where it was started.
+    const std::filesystem::path current = std::filesystem::current_path();
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(corpus)) {
         std::ifstream in(e.path(), std::ios::binary);
@@ -53,6 +55,7 @@ TEST_P(FuzzCorpus, SeedsReplayWithoutAFinding)
         }
     }
     EXPECT_GE(files, 1);
+    EXPECT_EQ(std::filesystem::current_path(), current) << "the target left another current folder";
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, ::testing::ValuesIn(targetNames()),

@@ -16,6 +16,7 @@
 
 #include "platform/Dialogs.h"
 #include "tests/automation/WaveBytes.h"
+#include "tests/core/StationIdle.h"
 #include "tests/platform/AlsaUserConfig.h"
 #include "ui/ControlAccess.h"
 #include "ui/ProgramFiles.h"
@@ -84,6 +85,12 @@ struct AlsaStation : ::testing::Test {
     void TearDown() override
     {
         if (form) {
+            // Every scenario's end: in real time, once the station is idle nothing is keyed.
+            if (waitFor([&] { return stationidle::Busy(*form).isEmpty() || form->CarrierOn; }))
+                stationidle::ExpectNothingKeyed(*form, {});
+            else
+                ADD_FAILURE() << "the station never became idle: "
+                              << stationidle::Busy(*form).join(QStringLiteral(", ")).toStdString();
             form->ButtonStopRecordClick();
             form->ButtonStopRelectureClick();
         }
