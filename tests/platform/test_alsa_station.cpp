@@ -40,6 +40,17 @@ int deviceIndex(bool input, const std::string& wanted)
     return -1;
 }
 
+// Captured bytes (8 bits, stereo, 44100 per second): a loud signal on both channels, well above
+// the sliders, then silence.
+QByteArray loudThenQuiet(int loudSeconds, int quietSeconds)
+{
+    QByteArray raw;
+    for (int i = 0; i < loudSeconds * 88200; ++i)
+        raw.append(static_cast<char>(128 + std::lround(100 * std::sin(2 * M_PI * 700.0 * (i / 2) / 44100))));
+    raw.append(QByteArray(quietSeconds * 88200, static_cast<char>(128)));
+    return raw;
+}
+
 QByteArray wave8Mono(int ms, int level)
 {
     wavebytes::Bytes data(static_cast<std::size_t>(22050 * ms / 1000));
@@ -56,14 +67,7 @@ struct AlsaStation : ::testing::Test {
 
     // What the receivers hear, as captured bytes (8 bits, stereo, 44100 per second): by default
     // one second of a loud signal, then silence.
-    virtual QByteArray received()
-    {
-        QByteArray raw;
-        for (int i = 0; i < 88200; ++i)  // one second, both channels well above the sliders
-            raw.append(static_cast<char>(128 + std::lround(100 * std::sin(2 * M_PI * 700.0 * (i / 2) / 44100))));
-        raw.append(QByteArray(6 * 88200, static_cast<char>(128)));
-        return raw;
-    }
+    virtual QByteArray received() { return loudThenQuiet(1, 6); }
 
     void SetUp() override
     {
@@ -238,7 +242,8 @@ TEST_F(AlsaSequenceStation, AScheduledPlanAndTheReInitPerformTheirCodesAndLogThe
          [&](TFormSequence*& w) {
              TFormPlan* p = form->FormPlan[2];
              // The plan is due in the current hour: never arm it just before the hour turns.
-             const int leftMs = (3599 - QTime::currentTime().minute() * 60 - QTime::currentTime().second()) * 1000;
+             const QTime now = QTime::currentTime();
+             const int leftMs = (3600 - now.minute() * 60 - now.second()) * 1000 - now.msec();
              if (leftMs < kWaitMs + 5000)
                  QTest::qWait(leftMs + 2000);
              p->CheckBoxPlan->setChecked(true);
@@ -331,14 +336,7 @@ namespace {
 
 // Two seconds of a loud signal, then quiet: an over that the beacon's period falls into.
 struct AlsaBusyBeaconStation : AlsaBeaconStation {
-    QByteArray received() override
-    {
-        QByteArray raw;
-        for (int i = 0; i < 2 * 88200; ++i)
-            raw.append(static_cast<char>(128 + std::lround(100 * std::sin(2 * M_PI * 700.0 * (i / 2) / 44100))));
-        raw.append(QByteArray(20 * 88200, static_cast<char>(128)));
-        return raw;
-    }
+    QByteArray received() override { return loudThenQuiet(2, 20); }
 };
 
 } // namespace
