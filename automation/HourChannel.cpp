@@ -202,7 +202,7 @@ bool TForm1::TakeCardAndKeyForOutside(bool key)
 
 bool TForm1::KeyAndSendPlay()
 {
-    if (Muted || KeyingForPlay || FilePlaying || !TakeCardAndKeyForOutside(AnyKeyingPathConfigured()))
+    if (Muted || KeyingForPlay || FilePlaying || !TakeCardAndKeyForOutside(keying::Transmitter::AnyPathConfigured(KeyingSetup())))
         return false;
     platform::DelayWithMessages(200);
     if (HandOversClosed) {

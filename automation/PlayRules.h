@@ -8,27 +8,11 @@
 
 namespace playrules {
 
-// The keying paths as the player finds them.
-struct KeyingPaths {
-    bool serialChosen = false;   // a port is selected (not the "none" item)
-    bool serialKeyed = false;
-    bool tcpTicked = false;      // either TCP/IP transmitter box
-    bool tcpKeyed = false;
-    bool lptTicked = false;      // either parallel-port transmitter box
-    bool lptD0 = false, lptD1 = false;
-
-    bool anyConfigured() const { return serialChosen || tcpTicked || lptTicked; }
-    // At least one configured path is not keyed yet.
-    bool anyReleased() const
-    {
-        return (serialChosen && !serialKeyed) || (tcpTicked && !tcpKeyed) || (lptTicked && !lptD0 && !lptD1);
-    }
-};
-
-// The main beacon keys again and waits the delay even when every path is keyed already.
-inline bool mustKey(const KeyingPaths& p, bool mainBeaconFile)
+// A play keys when a configured path is not keyed yet (`anyReleased`); the main beacon keys
+// again and waits the delay even when every configured path is keyed already.
+inline bool mustKey(bool anyReleased, bool anyConfigured, bool mainBeaconFile)
 {
-    return p.anyReleased() || (mainBeaconFile && p.anyConfigured());
+    return anyReleased || (mainBeaconFile && anyConfigured);
 }
 
 // Hints of the play-now buttons, in the order their tags are appended.

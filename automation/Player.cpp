@@ -20,29 +20,11 @@ void TForm1::buildPlayerControls()
     connect(ButtonPlayWave, &QPushButton::clicked, this, [this] { ButtonPlayWaveClick(); });
 }
 
-namespace {
-
-playrules::KeyingPaths keyingPaths(const TForm1& f)
-{
-    playrules::KeyingPaths p;
-    p.serialChosen = f.ListBoxPort->currentRow() >= 1;
-    p.serialKeyed = f.ComPttOn;
-    p.tcpTicked = f.CheckBoxPTTSleft->isChecked() || f.CheckBoxPTTSright->isChecked();
-    p.tcpKeyed = f.ServerPttOn;
-    p.lptTicked = f.CheckBoxPTTLPTleft->isChecked() || f.CheckBoxPTTLPTright->isChecked();
-    p.lptD0 = f.LptDataBits[0];
-    p.lptD1 = f.LptDataBits[1];
-    return p;
-}
-
-} // namespace
-
-bool TForm1::AnyKeyingPathReleased() const { return keyingPaths(*this).anyReleased(); }
-bool TForm1::AnyKeyingPathConfigured() const { return keyingPaths(*this).anyConfigured(); }
-
 bool TForm1::PlayMustKey(const QString& file) const
 {
-    return playrules::mustKey(keyingPaths(*this), file == ButtonB->toolTip());
+    const keying::TxSetup s = KeyingSetup();
+    return playrules::mustKey(Tx.AnyConfiguredPathReleased(s), keying::Transmitter::AnyPathConfigured(s),
+                              file == ButtonB->toolTip());
 }
 
 bool TForm1::LoadWaveFile(const QString& file)
@@ -369,7 +351,7 @@ void TForm1::PlayReplyMessage(int n, bool& mark)
     mark = true;
     ButtonStopRecordClick();
     FileToPlay = file;
-    if (ComPttOn || ServerPttOn) {
+    if (Tx.AnyPathKeyed()) {
         KeepTxAfterPlay = true;
         if (MenuDuplexTransponder->isChecked() || MenuDuplexRepeTrans->isChecked()) {
             SavedChannelSelector = ChannelSelector;
@@ -378,7 +360,7 @@ void TForm1::PlayReplyMessage(int n, bool& mark)
     } else {
         KeepTxAfterPlay = false;
     }
-    const bool keys = AnyKeyingPathReleased();
+    const bool keys = Tx.AnyConfiguredPathReleased(KeyingSetup());
     ButtonTXONClick();
     // The player finds the transmitter keyed and would start at once, cutting the message's start.
     if (keys && !KeyingForPlay) {

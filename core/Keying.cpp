@@ -49,172 +49,65 @@ private:
 
 } // namespace
 
-// ---------------------------------------------------------------- transmitter images
-
-void TForm1::CountTxKeying()
-{
-    if (!ImageTXOff->isHidden())
-        ++TxKeyCount;
-}
-
-void TForm1::ShowTxImage(TxImage which)
-{
-    CountTxKeying();
-    QLabel* shown = which == TxBoth ? ImageTXOn : which == TxLeft ? ImageTXOnLeft : ImageTXOnRight;
-    for (auto* l : {ImageTXOn, ImageTXOnLeft, ImageTXOnRight})
-        l->setVisible(l == shown);
-    ImageTXOff->hide();
-}
-
-void TForm1::ShowTxReleased()
-{
-    ImageTXOff->show();
-    ImageTXOn->hide();
-    ImageTXOnRight->hide();
-    ImageTXOnLeft->hide();
-}
-
 // ---------------------------------------------------------------- keying and release
+
+keying::TxSetup TForm1::KeyingSetup() const
+{
+    keying::TxSetup s;
+    s.muted = Muted;
+    s.unifreq = MenuUnifreq->isChecked();
+    s.channelSelector = ChannelSelector;
+    s.inhibitLeft = MenuInhibGauche->isChecked();
+    s.inhibitRight = MenuInhibDroit->isChecked();
+    s.ptt = RadioButtonDTRRTS->isChecked() ? keying::Ptt::DtrRts
+            : RadioButtonDTR->isChecked()  ? keying::Ptt::Dtr
+            : RadioButtonRTS->isChecked()  ? keying::Ptt::Rts
+                                           : keying::Ptt::None;
+    s.comOpen = ComPortOpen();
+    s.comChosen = ListBoxPort->currentRow() >= 1;
+    s.tcpLeft = CheckBoxPTTSleft->isChecked();
+    s.tcpRight = CheckBoxPTTSright->isChecked();
+    s.lptLeft = CheckBoxPTTLPTleft->isChecked();
+    s.lptRight = CheckBoxPTTLPTright->isChecked();
+    return s;
+}
+
+void TForm1::ShowTxImage(keying::TxImage image)
+{
+    using keying::TxImage;
+    ImageTXOff->setVisible(image == TxImage::ImageTXOff);
+    ImageTXOn->setVisible(image == TxImage::ImageTXOn);
+    ImageTXOnLeft->setVisible(image == TxImage::ImageTXOnLeft);
+    ImageTXOnRight->setVisible(image == TxImage::ImageTXOnRight);
+}
 
 void TForm1::ButtonTXONClick()
 {
-    if (Muted)
+    if (!Tx.Key(KeyingSetup()))
         return;
-    ++TxKeyRequests;
-    const bool unifreq = MenuUnifreq->isChecked();
-    const bool inhibLeft = MenuInhibGauche->isChecked();
-    const bool inhibRight = MenuInhibDroit->isChecked();
-    // The channels this keying is for; none for a selector value no channel answers to.
-    std::optional<TxImage> side;
-    if (unifreq || ChannelSelector == 0 || ChannelSelector == 3)
-        side = TxBoth;
-    else if (ChannelSelector == 1)
-        side = TxRight;
-    else if (ChannelSelector == 2)
-        side = TxLeft;
-    // One keying path, `useLeft`/`useRight` its channels in use: the channels wanted are keyed
-    // unless inhibited; with one side wanted, the other one is released.
-    auto keyPath = [&](TxImage which, bool useLeft, bool useRight, const std::function<void(bool left, bool keyed)>& set) {
-        const bool keyLeft = useLeft && !inhibLeft;
-        const bool keyRight = useRight && !inhibRight;
-        if (which == TxBoth) {
-            if (keyLeft)
-                set(true, true);
-            if (keyRight)
-                set(false, true);
-        } else if (which == TxRight) {
-            if (keyRight)
-                set(false, true);
-            if (useLeft)
-                set(true, false);
-        } else {
-            if (keyLeft)
-                set(true, true);
-            if (useRight)
-                set(false, false);
-        }
-    };
-    auto txMaxiAndCounter = [this] {
-        // Enabling a running timer keeps its count: the limit runs from the first keying.
-        if (LabelTXmaxi->isEnabled() && MenuDuplexTransponder->isChecked())
-            TimerTXMaxi.setEnabled(true);
-        LabelCountTx->setText(QStringLiteral("#%1").arg(TxKeyCount));
-    };
-
-    if (ComPortOpen()) {
-        std::optional<TxImage> lines = side;
-        if (unifreq)
-            lines = RadioButtonDTRRTS->isChecked() ? std::optional(TxBoth)
-                    : RadioButtonDTR->isChecked()  ? std::optional(TxLeft)
-                    : RadioButtonRTS->isChecked()  ? std::optional(TxRight)
-                                                   : std::nullopt;
-        if (lines) {
-            keyPath(*lines, true, true, [this](bool left, bool keyed) { SetComLine(keyed, left ? LineDtr : LineRts); });
-            ShowTxImage(*lines);
-        }
-        txMaxiAndCounter();
-        ComPttOn = true;
-    }
-
-    const bool sLeft = CheckBoxPTTSleft->isChecked();
-    const bool sRight = CheckBoxPTTSright->isChecked();
-    if (sLeft || sRight) {
-        if (side) {
-            keyPath(*side, sLeft, sRight, [this](bool left, bool keyed) {
-                SendLineToClients(QString::fromLatin1(keyed ? "TRANSMIT_" : "RECEIVE_")
-                                  + QChar::fromLatin1(left ? 'L' : 'R'));
-            });
-            ShowTxImage(*side);
-        }
-        txMaxiAndCounter();
-        ServerPttOn = true;
-    }
-
-    const bool pLeft = CheckBoxPTTLPTleft->isChecked();
-    const bool pRight = CheckBoxPTTLPTright->isChecked();
-    if (pLeft || pRight) {
-        if (side) {
-            // Each bit toggles through its button, so a bit already at its level is left alone.
-            keyPath(*side, pLeft, pRight, [this](bool left, bool keyed) {
-                if (LptDataBits[left ? 0 : 1] != keyed)
-                    left ? SpeedButtonBit0Click() : SpeedButtonBit1Click();
-            });
-            if (*side == TxBoth) {
-                ShowTxImage(TxBoth);
-            } else {
-                // One side: its image shows the level its bit really reached.
-                QLabel* shown = *side == TxLeft ? ImageTXOnLeft : ImageTXOnRight;
-                const bool keyed = LptDataBits[*side == TxLeft ? 0 : 1];
-                CountTxKeying();
-                shown->setVisible(keyed);
-                ImageTXOff->setVisible(!keyed);
-                for (auto* l : {ImageTXOn, ImageTXOnLeft, ImageTXOnRight})
-                    if (l != shown)
-                        l->hide();
-            }
-        }
-        txMaxiAndCounter();
-        ServerPttOn = true;
-    }
+    // Enabling a running timer keeps its count: the limit runs from the first keying.
+    if (LabelTXmaxi->isEnabled() && MenuDuplexTransponder->isChecked())
+        TimerTXMaxi.setEnabled(true);
+    LabelCountTx->setText(QStringLiteral("#%1").arg(Tx.TxKeyCount()));
 }
 
 void TForm1::ButtonTXOFFClick()
 {
     TimerTXMaxi.stop();
-    // An over may start and key during an RX delay: the rest of this release must not undo it.
-    const int keyings = TxKeyRequests;
-    auto released = [this, keyings](bool& pttOn) {
-        ShowTxReleased();
+    // Each step has released its path before its RX delay, so whatever runs during the wait sees
+    // it released. An over may start and key meanwhile: the rest of this release must not undo it.
+    const int keyings = Tx.TxKeyRequests();
+    auto rxDelay = [this, keyings] {
         KInhibitedThisOver = false;
-        pttOn = false;
         platform::DelayWithMessages(RxDelayMs);
-        return TxKeyRequests == keyings;
+        return Tx.TxKeyRequests() == keyings;
     };
-    if (ComPortOpen() && ComPttOn) {
-        SetComLine(false, LineDtr);
-        SetComLine(false, LineRts);
-        if (!released(ComPttOn))
-            return;
-    }
-    const bool sLeft = CheckBoxPTTSleft->isChecked();
-    const bool sRight = CheckBoxPTTSright->isChecked();
-    if ((sLeft || sRight) && ServerPttOn) {
-        if (sLeft)
-            SendLineToClients(QStringLiteral("RECEIVE_L"));
-        if (sRight)
-            SendLineToClients(QStringLiteral("RECEIVE_R"));
-        if (!released(ServerPttOn))
-            return;
-    }
-    const bool pLeft = CheckBoxPTTLPTleft->isChecked();
-    const bool pRight = CheckBoxPTTLPTright->isChecked();
-    if (pLeft || pRight) {
-        if (pLeft && LptDataBits[0])
-            SpeedButtonBit0Click();
-        if (pRight && LptDataBits[1])
-            SpeedButtonBit1Click();
-        released(ServerPttOn);
-    }
+    if (Tx.ReleaseSerial(KeyingSetup()) && !rxDelay())
+        return;
+    if (Tx.ReleaseTcpIp(KeyingSetup()) && !rxDelay())
+        return;
+    if (Tx.ReleaseParallel(KeyingSetup()))
+        rxDelay();
 }
 
 // ---------------------------------------------------------------- the serial port
@@ -234,12 +127,8 @@ void TForm1::SetComLine(bool on, ComLine line)
 
 void TForm1::ReleaseComPath()
 {
-    SetComLine(false, LineDtr);
-    SetComLine(false, LineRts);
-    // Whatever side was keyed, exactly the released image is left.
-    ShowTxReleased();
+    Tx.ReleaseComPort();
     KInhibitedThisOver = false;
-    ComPttOn = false;
     ComHandle.reset();
     ComDevicePath = kNoPort;
 }
@@ -345,19 +234,7 @@ void TForm1::FormClick()
 
 void TForm1::ActiveLowBoxClick(QCheckBox* box)
 {
-    if (!ImageTXOn->isHidden()) {
-        SetComLine(true, LineDtr);
-        SetComLine(true, LineRts);
-    } else if (!ImageTXOnRight->isHidden()) {
-        SetComLine(true, LineRts);
-        SetComLine(false, LineDtr);
-    } else if (!ImageTXOnLeft->isHidden()) {
-        SetComLine(true, LineDtr);
-        SetComLine(false, LineRts);
-    } else {
-        SetComLine(false, LineDtr);
-        SetComLine(false, LineRts);
-    }
+    Tx.DriveComLinesAsShown();
     const QString warning = Text("ActiveLowWarning");
     if (box->isChecked() && !ActiveLowWarningSuppressed)
         platform::dialogs().messageBox(warning, QStringLiteral("UNIFREQ"), platform::Dialogs::Ok,

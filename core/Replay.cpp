@@ -22,13 +22,6 @@ void TForm1::CloseOutputDevice(std::unique_ptr<platform::WaveOutDevice>& dev)
     dev.reset();
 }
 
-bool TForm1::KeyingPathNotKeyed() const
-{
-    return (ListBoxPort->currentRow() >= 1 && !ComPttOn)
-           || ((CheckBoxPTTSleft->isChecked() || CheckBoxPTTSright->isChecked()) && !ServerPttOn)
-           || ((CheckBoxPTTLPTleft->isChecked() || CheckBoxPTTLPTright->isChecked()) && !LptDataBits[0] && !LptDataBits[1]);
-}
-
 void TForm1::ReplayStartFailed()
 {
     // A replay that cannot go on the air must not hold the transmitter nor leave the station deaf.
@@ -98,7 +91,7 @@ void TForm1::ButtonStartRelectureClick()
         return;
     }
 
-    if (KeyingPathNotKeyed()) {
+    if (Tx.AnyConfiguredPathReleased(KeyingSetup())) {
         KeyingForReplay = true;
         ButtonTXONClick();
         QCoreApplication::processEvents();

@@ -100,17 +100,7 @@ void releaseEverything(TForm1& f)
     f.Free_unlock();
     if (f.ComDevicePath != QLatin1String("    "))
         f.MenuComNoneClick();
-    if (f.ServerPttOn) {
-        if (QObject* left = f.FindControl(nullptr, "CheckBoxPTTSleft"); left && controls::isChecked(left))
-            f.SendLineToClients(QStringLiteral("RECEIVE_L"));
-        if (QObject* right = f.FindControl(nullptr, "CheckBoxPTTSright"); right && controls::isChecked(right))
-            f.SendLineToClients(QStringLiteral("RECEIVE_R"));
-        f.ServerPttOn = false;
-    }
-    if (QObject* left = f.FindControl(nullptr, "CheckBoxPTTLPTleft"); left && controls::isChecked(left) && f.LptDataBits[0])
-        f.SpeedButtonBit0Click();
-    if (QObject* right = f.FindControl(nullptr, "CheckBoxPTTLPTright"); right && controls::isChecked(right) && f.LptDataBits[1])
-        f.SpeedButtonBit1Click();
+    f.Tx.ReleaseAtShutdown(f.KeyingSetup());
     f.ReleaseLptAccess();
 }
 
@@ -420,7 +410,7 @@ void TForm1::FormActivate()
     ProgressTicks = 0;
     SaveRateDivider = 1;
     SaveChannels = 2;
-    TxKeyCount = 0;
+    Tx.ResetKeyCount();
     RepeaterOpenCount = 0;
     ChannelSelector = 0;
     SavedChannelSelector = 0;

@@ -38,6 +38,7 @@
 #include "platform/NamedObjects.h"
 #include "platform/SerialLines.h"
 #include "core/LptPort.h"
+#include "core/Transmitter.h"
 #include "platform/Timer.h"
 #include "platform/WaveAudio.h"
 #include "ui/TrackBar.h"
@@ -53,7 +54,7 @@ class TFormWarning;
 class TFormReInit;
 class TFormPlan;
 
-class TForm1 : public QMainWindow, public platform::WaveEvents {
+class TForm1 : public QMainWindow, public platform::WaveEvents, public keying::TxPorts {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -143,10 +144,7 @@ public:
     // Keying paths and ports
     QString ComPortName;
     QString ComDevicePath = QStringLiteral("    ");
-    bool ComPttOn = false;
-    bool ServerPttOn = false;
     bool CarrierOn = false;
-    int TxKeyCount = 0;
     int RepeaterOpenCount = 0;
     bool ActiveLowWarningSuppressed = false;
     std::uint16_t LptBaseAddress = 0;
@@ -545,14 +543,17 @@ public:
     QLabel* ImageRPTOut = nullptr;
 
     // ---------------------------------------------------------------- keying and the serial port
+    // The keying state's one owner; the transmitter images show what it shows.
+    keying::Transmitter Tx{*this};
     void ButtonTXONClick();
     void ButtonTXOFFClick();
-    // Keyings asked since start (muted ones not counted); a release compares it across its waits.
-    int TxKeyRequests = 0;
+    // The keying configuration as the controls hold it now.
+    keying::TxSetup KeyingSetup() const;
     void MenuComNoneClick();
-    enum ComLine { LineDtr, LineRts };
     // Drives a line to its keyed (on) or released level, as its active-low box says.
-    void SetComLine(bool on, ComLine line);
+    void SetComLine(bool on, ComLine line) override;
+    void ShowTxImage(keying::TxImage image) override;
+    bool LptKeyingBit(int n) const override { return LptDataBits[static_cast<std::size_t>(n)]; }
     bool OpenComPort();
     void MenuComClick();
     void EnumerateComPorts();
@@ -579,11 +580,6 @@ public:
     bool ApplyComSetting(const QString& value);
     bool ComPortOpen() const { return ComDevicePath != QStringLiteral("    "); }
 
-    enum TxImage { TxBoth, TxLeft, TxRight };
-    // Shows one keyed image; a keying counts when the released image was shown.
-    void ShowTxImage(TxImage which);
-    void ShowTxReleased();
-    void CountTxKeying();
     // Lowers both keying lines and drops the serial path's keyed state (port change and close).
     void ReleaseComPath();
     void ActiveLowBoxClick(QCheckBox* box);
@@ -728,8 +724,8 @@ public:
     void BitBtnFermerLPTClick();
     void CheckBoxInitLPTClick();
     // D0 and D1 key the transmitters; the other bits' buttons toggle through ToggleLptDataBit.
-    void SpeedButtonBit0Click();
-    void SpeedButtonBit1Click();
+    void SpeedButtonBit0Click() override;
+    void SpeedButtonBit1Click() override;
     void BitBtnActualizeClick();
     void menulirelptClick();
     void ButtonAutreLPTClick();
@@ -770,7 +766,6 @@ public:
     void buildOverControls();
     // Every open output device: unprepares both headers, resets and closes.
     void CloseOutputDevice(std::unique_ptr<platform::WaveOutDevice>& dev);
-    bool KeyingPathNotKeyed() const;
     void ReplayStartFailed();
     void ReleaseAndListen();
     // What follows the end of a play (a file, or a replay after its end-of-over step): the wait
@@ -825,8 +820,6 @@ public:
     // The player's own steps.
     bool LoadWaveFile(const QString& file);
     bool PlayMustKey(const QString& file) const;
-    bool AnyKeyingPathReleased() const;
-    bool AnyKeyingPathConfigured() const;
     void AbandonPlayStart(bool keyed);
     void ResumeCaptureAfterFailedPlay();
     // The one road of a play whose caller may have keyed the transmitter for it: runs `start`
@@ -1129,7 +1122,7 @@ public:
 
     // ---------------------------------------------------------------- TCP/IP line server
     // Writes one line to every connected client; nothing without clients.
-    void SendLineToClients(const QString& line);
+    void SendLineToClients(const QString& line) override;
     class TcpLineServer* IdTCPServer = nullptr;
     class TFormTCPIP* FormTCPIP = nullptr;
     std::array<std::uint64_t, 11> TcpPeerThreads{};  // [1..10], the client in each slot

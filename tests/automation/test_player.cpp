@@ -235,38 +235,13 @@ TEST_F(Player, KeysAfterTheDelayAndTakesTheFileNameOnce)
     form.reset();  // before the fake port goes
 }
 
-TEST(PlayRules, KeysWhenAPathIsReleasedAndAlwaysForTheMainBeacon)
-{
-    using playrules::KeyingPaths;
-    struct Case {
-        const char* name;
-        KeyingPaths p;
-        bool ordinary, beacon;
-    };
-    const Case cases[] = {
-        {"nothing configured", {}, false, false},
-        {"serial released", {true, false, false, false, false, false, false}, true, true},
-        {"serial keyed", {true, true, false, false, false, false, false}, false, true},
-        {"tcp released", {false, false, true, false, false, false, false}, true, true},
-        {"tcp keyed", {false, false, true, true, false, false, false}, false, true},
-        {"lpt released", {false, false, false, false, true, false, false}, true, true},
-        {"lpt D1 up", {false, false, false, false, true, false, true}, false, true},
-        {"serial keyed, tcp released", {true, true, true, false, false, false, false}, true, true},
-        {"keyed flags without a path", {false, true, false, true, false, true, true}, false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(playrules::mustKey(c.p, false), c.ordinary);
-        EXPECT_EQ(playrules::mustKey(c.p, true), c.beacon);
-    }
-}
-
 TEST_F(Player, MainBeaconKeysAgainWhileOtherFilesStartAtOnce)
 {
     const QString beacon = write("beacon.wav", wave(Fmt{}, ramp(100)));
     const QString other = write("other.wav", wave(Fmt{}, ramp(100, 5)));
     chooseSerialPort();
-    form->ComPttOn = true;  // already on the air
+    // Already on the air on the serial path, as far as the keying state goes: no line, no image.
+    form->Tx.Key(keying::TxSetup{.unifreq = true, .ptt = keying::Ptt::None, .comOpen = true});
     form->ButtonB->setToolTip(beacon);
     form->EditBaliseFichier->setText(beacon);
     for (const auto& [file, delay] : {std::pair{other, 0}, std::pair{beacon, 300}}) {
@@ -281,7 +256,7 @@ TEST_F(Player, MainBeaconKeysAgainWhileOtherFilesStartAtOnce)
         form->ButtonMonitorClick();
         clock->runDue();
     }
-    form->ComPttOn = false;  // set by hand above, with no port that a release could drop
+    form->Tx.ReleaseSerial(keying::TxSetup{.comOpen = true});  // keyed by hand above, with no port that a release could drop
 }
 
 TEST_F(Player, TagsTheActivityWithEveryRoleOfTheFile)

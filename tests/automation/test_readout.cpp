@@ -34,7 +34,7 @@ protected:
     void mark()
     {
         from = card->played.size();
-        keyings = form->TxKeyCount;
+        keyings = form->Tx.TxKeyCount();
     }
     // Runs the clock until n buffers were played since the mark (or 20 s passed).
     void untilSpoken(int n)
@@ -118,7 +118,7 @@ TEST_F(Readout, AFrequencyIsSpokenFileByFileWithOneKeyingAndOneRelease)
         }
         clock->advance(3000);
         EXPECT_EQ(spoken(), c.files);
-        EXPECT_EQ(form->TxKeyCount - keyings, c.files.isEmpty() ? 0 : 1);
+        EXPECT_EQ(form->Tx.TxKeyCount() - keyings, c.files.isEmpty() ? 0 : 1);
         EXPECT_EQ(form->FreqIndex, 0);
         expectEndedReleased();
     }
@@ -212,7 +212,7 @@ TEST_F(Readout, AReadoutEndsReleasedWhateverEndsIt)
         }
         clock->advance(5000);
         EXPECT_EQ(spoken(), c.files);
-        EXPECT_EQ(form->TxKeyCount - keyings, 1);
+        EXPECT_EQ(form->Tx.TxKeyCount() - keyings, 1);
         expectEndedReleased();
     }
 }
@@ -227,7 +227,7 @@ TEST_F(Readout, AnSmeterValueIsSpokenAsSThenItsDigit)
     EXPECT_NE(keyedBits(), 0) << "kept keyed for the digit";
     clock->advance(3000);
     EXPECT_EQ(spoken(), (QStringList{"s", "5"}));
-    EXPECT_EQ(form->TxKeyCount - keyings, 1);
+    EXPECT_EQ(form->Tx.TxKeyCount() - keyings, 1);
     expectEndedReleased();
 
     // A second character that is not a digit names no file: the letter alone, then released.

@@ -450,13 +450,13 @@ TEST_F(LineServer, KeyingOverTcpTellsEveryClient)
         EXPECT_EQ(nextLine(*c), "TRANSMIT_L\r\n");
         EXPECT_EQ(nextLine(*c), "TRANSMIT_R\r\n");
     }
-    EXPECT_TRUE(form.ServerPttOn);
+    EXPECT_TRUE(form.Tx.ServerPttOn());
     form.ButtonTXOFFClick();
     for (QTcpSocket* c : {&a, &b}) {
         EXPECT_EQ(nextLine(*c), "RECEIVE_L\r\n");
         EXPECT_EQ(nextLine(*c), "RECEIVE_R\r\n");
     }
-    EXPECT_FALSE(form.ServerPttOn);
+    EXPECT_FALSE(form.Tx.ServerPttOn());
 
     // Duplex: the selector's side transmits and the other one is told to receive; an inhibited
     // side is not keyed but is still released.

@@ -129,7 +129,7 @@ TEST_F(TcpStation, TheClientsFrequencyAndSmeterAreSpokenOnTheAir)
     readoutfiles::writeAll(programFolder.path());
     form->CheckBoxPTTLPTleft->setChecked(true);
     std::size_t from = card->played.size();
-    int keyings = form->TxKeyCount;
+    int keyings = form->Tx.TxKeyCount();
     // The read-out shows its own state at once: wait for the reply itself.
     auto reply = [&](const QByteArray& line, QString TForm1::*stored) {
         client.write(line + "\n");
@@ -141,18 +141,18 @@ TEST_F(TcpStation, TheClientsFrequencyAndSmeterAreSpokenOnTheAir)
     EXPECT_NE(keyedBits(), 0);
     capture(20);
     EXPECT_EQ(readoutfiles::spoken(card->played, from), (QStringList{"1", "4", "5", "5", "0", "0", "on"}));
-    EXPECT_EQ(form->TxKeyCount - keyings, 1);
+    EXPECT_EQ(form->Tx.TxKeyCount() - keyings, 1);
     EXPECT_EQ(keyedBits(), 0);
     EXPECT_EQ(form->AudioMode, AudioCapturing);
 
     from = card->played.size();
-    keyings = form->TxKeyCount;
+    keyings = form->Tx.TxKeyCount();
     form->MenuTCPIPSignalLClick();
     EXPECT_EQ(nextLine(), "SMETER_L\r\n");
     reply("S5L", &TForm1::SmeterReply);
     capture(10);
     EXPECT_EQ(readoutfiles::spoken(card->played, from), (QStringList{"s", "5"}));
-    EXPECT_EQ(form->TxKeyCount - keyings, 1);
+    EXPECT_EQ(form->Tx.TxKeyCount() - keyings, 1);
     EXPECT_EQ(keyedBits(), 0);
     EXPECT_EQ(form->AudioMode, AudioCapturing);
 }

@@ -40,8 +40,8 @@ struct Paths {
 // The check alone, on a station already idle.
 inline void ExpectNothingKeyed(const TForm1& f, const Paths& paths)
 {
-    EXPECT_FALSE(f.ComPttOn) << "serial path keyed on an idle station";
-    EXPECT_FALSE(f.ServerPttOn) << "TCP/IP or parallel path keyed on an idle station";
+    EXPECT_FALSE(f.Tx.ComPttOn()) << "serial path keyed on an idle station";
+    EXPECT_FALSE(f.Tx.ServerPttOn()) << "TCP/IP or parallel path keyed on an idle station";
     EXPECT_FALSE(f.LptDataBits[0] || f.LptDataBits[1]) << "a keying bit set on an idle station";
     if (paths.lptData)
         EXPECT_EQ(paths.lptData() & 3, 0) << "D0/D1 high on an idle station";

@@ -108,7 +108,7 @@ TEST_F(Station, PortThatCannotOpenReportsAndLeavesNoPort)
     EXPECT_EQ(form->LabelEtatCom->text(), "COM=NO");
     EXPECT_FALSE(form->ComPortOpen());
     form->ButtonTXONClick();
-    EXPECT_FALSE(form->ComPttOn);
+    EXPECT_FALSE(form->Tx.ComPttOn());
 }
 
 TEST_F(Station, TheComPanelClosesOnItsButtonAndOnAClickOnTheWindow)
@@ -166,18 +166,18 @@ TEST_P(PttTable, KeysAndReleasesTheLines)
     EXPECT_EQ(lines().dtr, c.keyedDtr);
     EXPECT_EQ(lines().rts, c.keyedRts);
     EXPECT_EQ(shownImage(), c.image);
-    EXPECT_TRUE(form->ComPttOn);
-    EXPECT_EQ(form->TxKeyCount, 1);
+    EXPECT_TRUE(form->Tx.ComPttOn());
+    EXPECT_EQ(form->Tx.TxKeyCount(), 1);
     EXPECT_EQ(form->LabelCountTx->text(), "#1");
     form->ButtonTXONClick();
-    EXPECT_EQ(form->TxKeyCount, 1);   // already keyed: not counted again
+    EXPECT_EQ(form->Tx.TxKeyCount(), 1);   // already keyed: not counted again
 
     form->KInhibitedThisOver = true;
     form->ButtonTXOFFClick();
     EXPECT_EQ(lines().dtr, c.dtrLow);
     EXPECT_EQ(lines().rts, c.rtsLow);
     EXPECT_EQ(shownImage(), "ImageTXOff");
-    EXPECT_FALSE(form->ComPttOn);
+    EXPECT_FALSE(form->Tx.ComPttOn());
     EXPECT_FALSE(form->KInhibitedThisOver);
 }
 
@@ -214,10 +214,10 @@ TEST_F(Station, DuplexKeysTheSidesTheSelectorNames)
         EXPECT_EQ(lines().dtr, r.dtr);
         EXPECT_EQ(lines().rts, r.rts);
         EXPECT_EQ(shownImage(), r.image);
-        EXPECT_TRUE(form->ComPttOn);
+        EXPECT_TRUE(form->Tx.ComPttOn());
         form->ButtonTXOFFClick();
     }
-    EXPECT_EQ(form->TxKeyCount, 4);
+    EXPECT_EQ(form->Tx.TxKeyCount(), 4);
 }
 
 TEST_F(Station, ParallelBitsKeyTheSidesAndReleaseThroughTheirButtons)
@@ -254,15 +254,15 @@ TEST_F(Station, ParallelBitsKeyTheSidesAndReleaseThroughTheirButtons)
         EXPECT_EQ(form->LptDataBits[0], (r.keyedData & 1) != 0);
         EXPECT_EQ(form->LptDataBits[1], (r.keyedData & 2) != 0);
         EXPECT_EQ(shownImage(), r.image);
-        EXPECT_TRUE(form->ServerPttOn);
-        EXPECT_FALSE(form->ComPttOn);
+        EXPECT_TRUE(form->Tx.ServerPttOn());
+        EXPECT_FALSE(form->Tx.ComPttOn());
 
         const auto t0 = clock->monotonicMs();
         form->ButtonTXOFFClick();
         EXPECT_EQ(dataRegister(), 0);
         EXPECT_FALSE(form->LptDataBits[0] || form->LptDataBits[1]);
         EXPECT_EQ(shownImage(), "ImageTXOff");
-        EXPECT_FALSE(form->ServerPttOn);
+        EXPECT_FALSE(form->Tx.ServerPttOn());
         EXPECT_EQ(clock->monotonicMs() - t0, 200);
     }
     // A bit is written only when it must change: nine bits keyed above, each once, and released once.
@@ -281,7 +281,7 @@ TEST_F(Station, ParallelKeyingMovesFromOneSideToTheOtherAndAFailedBitShowsNoKeyi
     form->ButtonTXONClick();   // the left side is released as the right one keys
     EXPECT_EQ(dataRegister(), 0x02);
     EXPECT_EQ(shownImage(), "ImageTXOnRight");
-    EXPECT_EQ(form->TxKeyCount, 1);
+    EXPECT_EQ(form->Tx.TxKeyCount(), 1);
     form->ButtonTXOFFClick();
 
     lpt->failAccess = true;
@@ -302,8 +302,8 @@ TEST_F(Station, MutedKeyingChangesNothingButReleaseStillRuns)
     form->ButtonTXONClick();
     EXPECT_EQ(lines().dtrWrites, writes);
     EXPECT_EQ(shownImage(), "ImageTXOff");
-    EXPECT_FALSE(form->ComPttOn);
-    EXPECT_EQ(form->TxKeyCount, 1);
+    EXPECT_FALSE(form->Tx.ComPttOn());
+    EXPECT_EQ(form->Tx.TxKeyCount(), 1);
 }
 
 TEST_F(Station, ReleaseWaitsTheRxDelayOncePerPath)
@@ -324,11 +324,11 @@ TEST_F(Station, ReleaseWaitsTheRxDelayOncePerPath)
 
     form->CheckBoxPTTSleft->setChecked(true);
     form->ButtonTXONClick();
-    EXPECT_TRUE(form->ServerPttOn);
+    EXPECT_TRUE(form->Tx.ServerPttOn());
     t0 = clock->monotonicMs();
     form->ButtonTXOFFClick();
     EXPECT_EQ(clock->monotonicMs() - t0, 900);
-    EXPECT_FALSE(form->ServerPttOn);
+    EXPECT_FALSE(form->Tx.ServerPttOn());
 }
 
 TEST_F(Station, DelayMenusSetTheDelaysAndTheirTicks)
@@ -408,7 +408,7 @@ TEST_F(Station, ChangingThePortWhileKeyedReleasesFirstAndShowsOneImage)
     EXPECT_FALSE(lines(kPortA).open);
     EXPECT_FALSE(lines(kPortA).dtr);
     EXPECT_EQ(shownImage(), "ImageTXOff");
-    EXPECT_FALSE(form->ComPttOn);
+    EXPECT_FALSE(form->Tx.ComPttOn());
     EXPECT_FALSE(form->KInhibitedThisOver);
     EXPECT_FALSE(lines(kPortB).dtr);
 
@@ -501,14 +501,14 @@ TEST_F(Station, AKeyingDuringAReleasesWaitIsNotUndoneByTheReleasesNextStep)
     form->ButtonTXOFFClick();
     EXPECT_TRUE(lines().dtr && lines().rts);
     EXPECT_EQ(dataRegister() & 3, 3) << "the parallel bits keyed by the over stay keyed";
-    EXPECT_TRUE(form->ComPttOn);
-    EXPECT_TRUE(form->ServerPttOn);
+    EXPECT_TRUE(form->Tx.ComPttOn());
+    EXPECT_TRUE(form->Tx.ServerPttOn());
     EXPECT_EQ(shownImage(), QStringLiteral("ImageTXOn"));
 
     // With nothing keyed meanwhile a release drops every path.
     form->ButtonTXOFFClick();
     EXPECT_FALSE(lines().dtr || lines().rts);
     EXPECT_EQ(dataRegister() & 3, 0);
-    EXPECT_FALSE(form->ComPttOn || form->ServerPttOn);
+    EXPECT_FALSE(form->Tx.ComPttOn() || form->Tx.ServerPttOn());
     EXPECT_EQ(shownImage(), QStringLiteral("ImageTXOff"));
 }

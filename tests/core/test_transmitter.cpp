@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/PlayRules.h"
 #include "core/Transmitter.h"
 
 namespace {
@@ -272,33 +273,38 @@ TEST(Transmitter, TheActiveLowBoxesDriveTheLinesForTheSideShown)
     }
 }
 
-TEST(Transmitter, AConfiguredPathNotKeyedYetIsToldApartFromOneKeyedOrAbsent)
+// A play keys when a configured path is not keyed yet, and the main beacon whenever a path is configured.
+TEST(Transmitter, AConfiguredPathNotKeyedYetDecidesWhetherAPlayKeys)
 {
     struct Case {
         const char* what;
         TxSetup keyed;       // what was keyed before the question
         std::array<bool, 2> bits;
         TxSetup asked;       // the paths configured at the question
-        bool released, configured;
+        bool released, configured, ordinary, beacon;
     };
     const Case cases[] = {
-        {"nothing configured", {}, {}, {}, false, false},
-        {"serial released", {}, {}, com(duplex(0)), true, true},
-        {"serial keyed", com(duplex(0)), {}, com(duplex(0)), false, true},
-        {"tcp released", {}, {}, tcp(duplex(0)), true, true},
-        {"tcp keyed", tcp(duplex(0)), {}, tcp(duplex(0)), false, true},
-        {"lpt released", {}, {}, lpt(duplex(0)), true, true},
-        {"lpt D1 up", {}, {false, true}, lpt(duplex(0)), false, true},
-        {"serial keyed, tcp released", com(duplex(0)), {}, tcp(com(duplex(0))), true, true},
-        {"keyed flags without a path", tcp(com(duplex(0))), {true, true}, {}, false, false},
+        {"nothing configured", {}, {}, {}, false, false, false, false},
+        {"serial released", {}, {}, com(duplex(0)), true, true, true, true},
+        {"serial keyed", com(duplex(0)), {}, com(duplex(0)), false, true, false, true},
+        {"tcp released", {}, {}, tcp(duplex(0)), true, true, true, true},
+        {"tcp keyed", tcp(duplex(0)), {}, tcp(duplex(0)), false, true, false, true},
+        {"lpt released", {}, {}, lpt(duplex(0)), true, true, true, true},
+        {"lpt D1 up", {}, {false, true}, lpt(duplex(0)), false, true, false, true},
+        {"serial keyed, tcp released", com(duplex(0)), {}, tcp(com(duplex(0))), true, true, true, true},
+        {"keyed flags without a path", tcp(com(duplex(0))), {true, true}, {}, false, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Fixture f;
         f.tx.Key(c.keyed);
         f.ports.bits = c.bits;
-        EXPECT_EQ(f.tx.AnyConfiguredPathReleased(c.asked), c.released);
-        EXPECT_EQ(Transmitter::AnyPathConfigured(c.asked), c.configured);
+        const bool released = f.tx.AnyConfiguredPathReleased(c.asked);
+        const bool configured = Transmitter::AnyPathConfigured(c.asked);
+        EXPECT_EQ(released, c.released);
+        EXPECT_EQ(configured, c.configured);
+        EXPECT_EQ(playrules::mustKey(released, configured, false), c.ordinary);
+        EXPECT_EQ(playrules::mustKey(released, configured, true), c.beacon);
     }
 }
 

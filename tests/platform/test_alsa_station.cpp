@@ -205,7 +205,7 @@ TEST_F(AlsaDtmfStation, ACodeHeardThroughAlsaIsPerformedLoggedAndAcknowledged)
     EXPECT_TRUE(form->MemoLog->toPlainText().contains(QStringLiteral("Code ") + row));
     ASSERT_TRUE(waitFor([&] { return form->LoadedWavePath == ack && form->FilePlaying; })) << "the ACK plays";
     ASSERT_TRUE(waitFor([&] { return !form->FilePlaying && form->AudioMode == AudioCapturing; }));
-    EXPECT_FALSE(form->ComPttOn || form->ServerPttOn);
+    EXPECT_FALSE(form->Tx.ComPttOn() || form->Tx.ServerPttOn());
     EXPECT_EQ(form->PanelLastError->text(), "");
 }
 
@@ -273,7 +273,7 @@ TEST_F(AlsaSequenceStation, AScheduledPlanAndTheReInitPerformTheirCodesAndLogThe
         ASSERT_TRUE(waitFor([&] { return form->MemoLog->toPlainText().contains(QString::fromLatin1(c.exit)); })) << c.exit;
         EXPECT_TRUE(form->MemoLog->toPlainText().contains(QStringLiteral("Code ") + row));
         EXPECT_EQ(form->RunningSequences, 0);
-        EXPECT_FALSE(form->ComPttOn || form->ServerPttOn);
+        EXPECT_FALSE(form->Tx.ComPttOn() || form->Tx.ServerPttOn());
         form->ButtonStopRecordClick();
         form->TimerReInit.stop();
         form->FormPlan[2]->CheckBoxPlan->setChecked(false);
@@ -327,7 +327,7 @@ TEST_F(AlsaBeaconStation, BeaconsPlayOnTheirPeriodInManualModeAndInAuto)
     ASSERT_TRUE(form->SpeedButtonAuto->isChecked());
     ASSERT_TRUE(waitFor([&] { return form->AudioMode == AudioCapturing; }));
     EXPECT_EQ(played(3), (std::vector<QString>{"second", "main", "second"})) << "AUTO";
-    EXPECT_FALSE(form->ComPttOn || form->ServerPttOn);
+    EXPECT_FALSE(form->Tx.ComPttOn() || form->Tx.ServerPttOn());
     EXPECT_TRUE(form->ImageTXOn->isHidden() && form->ImageTXOnLeft->isHidden() && form->ImageTXOnRight->isHidden());
     EXPECT_EQ(form->PanelLastError->text(), "");
 }
@@ -361,6 +361,6 @@ TEST_F(AlsaBusyBeaconStation, ABeaconDueDuringAnOverPlaysAfterItsReplay)
     EXPECT_EQ(QFileInfo(form->LoadedWavePath).baseName(), QStringLiteral("main"));
     EXPECT_FALSE(form->BeaconPending);
     ASSERT_TRUE(waitFor([&] { return !form->FilePlaying && form->AudioMode == AudioCapturing; }));
-    EXPECT_FALSE(form->ComPttOn || form->ServerPttOn);
+    EXPECT_FALSE(form->Tx.ComPttOn() || form->Tx.ServerPttOn());
     EXPECT_EQ(form->PanelLastError->text(), "");
 }

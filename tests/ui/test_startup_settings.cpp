@@ -294,7 +294,7 @@ TEST_F(StartupTest, SigtermRunsTheClosePath)
     f.ApplyComSetting(port);
     f.ButtonTXONClick();  // keyed on the serial lines when the service manager stops the program
     ASSERT_TRUE(serial->at(port).dtr && serial->at(port).rts);
-    f.ServerPttOn = true;
+    f.Tx.Key(keying::TxSetup{.channelSelector = 4, .tcpLeft = true});  // the TCP/IP path keyed, on no side
     f.TimerRPT.setInterval(1000);
     f.TimerRPT.start();
     f.UpDownDureeRecord->setPosition(70);
@@ -306,10 +306,10 @@ TEST_F(StartupTest, SigtermRunsTheClosePath)
     ASSERT_TRUE(f.ClosePathDone);
     EXPECT_TRUE(f.TerminateRequested);
     EXPECT_TRUE(f.ShuttingDown);
-    EXPECT_FALSE(f.ServerPttOn);
+    EXPECT_FALSE(f.Tx.ServerPttOn());
     EXPECT_FALSE(serial->at(port).dtr) << "the transmitter is released";
     EXPECT_FALSE(serial->at(port).rts);
-    EXPECT_FALSE(f.ComPttOn);
+    EXPECT_FALSE(f.Tx.ComPttOn());
     EXPECT_FALSE(f.TimerRPT.running());
     EXPECT_EQ(f.AudioMode, AudioIdle);
     EXPECT_TRUE(f.MemoLog->toPlainText().endsWith(" Quit"));
