@@ -91,7 +91,7 @@ void TForm1::TimerBaliseTimer()
         BeaconPending = false;
         return;
     }
-    const bool txKeyed = !ImageTXOn->isHidden() || !ImageTXOnLeft->isHidden() || !ImageTXOnRight->isHidden();
+    const bool txKeyed = Tx.OnAir();
     const bool evenIfBusy = CheckBoxBaliseRelais->isChecked();
     const bool tone = CheckBoxTone->isChecked();
     const bool skip = (RepeaterOpen && tone && !evenIfBusy)

@@ -132,7 +132,7 @@ bool TForm1::StopCaptureForOutsideAnnouncement()
     StopForAnnouncement = true;
     ResumeCaptureAfterPlay = true;
     ButtonStopRecordClick();
-    if (!ImageTXOff->isHidden())
+    if (!Tx.OnAir())
         KeepTxAfterPlay = false;
     ChannelSelector = BeaconChannel();
     return capturing;

@@ -314,13 +314,13 @@ void TForm1::PlayFollowingTransmitter()
     StopForAnnouncement = true;
     ResumeCaptureAfterPlay = true;
     ButtonStopRecordClick();
-    KeepTxAfterPlay = ImageTXOff->isHidden();
-    if (!ImageTXOff->isHidden() || !ImageTXOn->isHidden()) {
+    KeepTxAfterPlay = Tx.OnAir();
+    if (!Tx.OnAir() || Tx.Shows(TxImage::ImageTXOn)) {
         ChannelSelector = 3;
     } else {
-        if (!ImageTXOnLeft->isHidden())
+        if (Tx.Shows(TxImage::ImageTXOnLeft))
             ChannelSelector = SavedChannelSelector = 2;
-        if (!ImageTXOnRight->isHidden())
+        if (Tx.Shows(TxImage::ImageTXOnRight))
             ChannelSelector = SavedChannelSelector = 1;
     }
     PlayOrRelease();
@@ -332,7 +332,7 @@ void TForm1::PlayFileNow()
     StopForAnnouncement = true;
     ResumeCaptureAfterPlay = true;
     ButtonStopRecordClick();
-    if (!ImageTXOff->isHidden())
+    if (!Tx.OnAir())
         KeepTxAfterPlay = false;
     ChannelSelector = 3;
     PlayOrRelease();

@@ -130,7 +130,7 @@ void TForm1::ButtonIdentClick()
 
 void TForm1::TimerIdentTimer()
 {
-    if (!CheckBoxIdent->isChecked() || MenuUnifreq->isChecked() || !ImageTXOff->isHidden())
+    if (!CheckBoxIdent->isChecked() || MenuUnifreq->isChecked() || !Tx.OnAir())
         return;
     if (!TimerRPT.running())
         ButtonIdentClick();

@@ -159,7 +159,7 @@ void TForm1::ButtonStartRecordClick()
         ImageRecordOn->hide();
         if (!TimerWaitOut.enabled())
             ShowActivityState(!ImageRPTOff->isHidden() ? 6 : 2);
-        if (RepeaterOpen && ImageTXOff->isHidden())
+        if (RepeaterOpen && Tx.OnAir())
             TimerRPT.start();
     } else {
         ImageSquelchOff->hide();
@@ -175,8 +175,8 @@ void TForm1::ButtonStartRecordClick()
         ImageSquelchOff->hide();
         ImageRecordOff->hide();
         TimerReInit.stop();
-        if (RepeatMode && ((MenuPrioriteGauche->isChecked() && !ImageTXOnLeft->isHidden())
-                           || (MenuprioriteDroit->isChecked() && !ImageTXOnRight->isHidden()))
+        if (RepeatMode && ((MenuPrioriteGauche->isChecked() && Tx.Shows(TxImage::ImageTXOnLeft))
+                           || (MenuprioriteDroit->isChecked() && Tx.Shows(TxImage::ImageTXOnRight)))
             && CheckBoxKoffTrsp->isChecked())
             KInhibitedThisOver = true;
     }
@@ -207,7 +207,7 @@ void TForm1::ButtonStartRecordClick()
                 TimerRPT.start();
                 if (CheckBoxPing->isChecked())
                     startPing();
-            } else if (CheckBoxPing->isChecked() && CheckBoxMSG->isChecked() && ImageTXOff->isHidden()) {
+            } else if (CheckBoxPing->isChecked() && CheckBoxMSG->isChecked() && Tx.OnAir()) {
                 startPing();
             }
         }

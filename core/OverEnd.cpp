@@ -176,7 +176,7 @@ void TForm1::TimerRecordTimer()
 
 bool TForm1::EndOfOverStep(OverEndSite site)
 {
-    const bool txImageKeyed = !ImageTXOn->isHidden() || !ImageTXOnLeft->isHidden() || !ImageTXOnRight->isHidden();
+    const bool onAir = Tx.OnAir();
     auto stopForOverEnd = [this] {
         StopForOverEnd = true;
         ButtonStopRecordClick();
@@ -215,7 +215,7 @@ bool TForm1::EndOfOverStep(OverEndSite site)
                     ButtonTXONClick();
                 } else if (site == OverEndSite::OverEnd) {
                     stopForOverEnd();
-                    KeepTxAfterPlay = txImageKeyed && RepeatMode;
+                    KeepTxAfterPlay = onAir && RepeatMode;
                     if (KeepTxAfterPlay) {
                         TimerRPT.stop();
                         TimerLoopMessage.stop();

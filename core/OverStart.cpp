@@ -42,7 +42,7 @@ QString TForm1::OverChannelDecision(bool duringOver)
 
 void TForm1::OverIdentStep()
 {
-    if (!MenuUnifreq->isChecked() && ImageTXOff->isHidden() && RepeaterOpen && CheckBoxIdent->isChecked()) {
+    if (!MenuUnifreq->isChecked() && Tx.OnAir() && RepeaterOpen && CheckBoxIdent->isChecked()) {
         TimerIdent.setInterval(SpinEditPeriodIdent->value() * 1000);
         TimerIdent.start();
     }
@@ -83,7 +83,7 @@ void TForm1::OverStep()
         PingArmed = false;
         const bool onRepeaterChannel = (MenuPrioriteGauche->isChecked() && (ChannelSelector & 2))
                                        || (MenuprioriteDroit->isChecked() && (ChannelSelector & 1));
-        if (MenuDuplexRepeTrans->isChecked() && MenuPriorite->isChecked() && ImageTXOn->isHidden()
+        if (MenuDuplexRepeTrans->isChecked() && MenuPriorite->isChecked() && !Tx.Shows(TxImage::ImageTXOn)
             && onRepeaterChannel) {
             if (!SkipPriorityKeyOnce) {
                 ChannelSelector = 3;
@@ -158,8 +158,8 @@ void TForm1::OverStart()
     ImageRecordOn->show();
 
     if (RepeatMode && CheckBoxKoffTrsp->isChecked()
-        && ((MenuPrioriteGauche->isChecked() && !ImageTXOnLeft->isHidden())
-            || (MenuprioriteDroit->isChecked() && !ImageTXOnRight->isHidden())))
+        && ((MenuPrioriteGauche->isChecked() && Tx.Shows(TxImage::ImageTXOnLeft))
+            || (MenuprioriteDroit->isChecked() && Tx.Shows(TxImage::ImageTXOnRight))))
         KInhibitedThisOver = true;
 
     SmeterHold = false;

@@ -153,7 +153,7 @@ void TForm1::OpenRepeater()
         }
         StopForOpening = false;
     }
-    if (MenuDuplex->isChecked() && ImageTXOff->isHidden() && RepeaterOpen && CheckBoxIdent->isChecked()) {
+    if (MenuDuplex->isChecked() && Tx.OnAir() && RepeaterOpen && CheckBoxIdent->isChecked()) {
         TimerIdent.setInterval(SpinEditPeriodIdent->value() * 1000);
         TimerIdent.start();
     }
@@ -203,11 +203,11 @@ void TForm1::TimerRPTTimer()
         CtcssPrevLeft = CtcssPrevRight = false;
         ButtonStopRecordClick();
         if (MenuUnifreq->isChecked() || MenuDuplexRepeater->isChecked()) {
-            if (!ImageTXOn->isHidden())
+            if (Tx.Shows(TxImage::ImageTXOn))
                 ChannelSelector = 3;
-            else if (!ImageTXOnLeft->isHidden())
+            else if (Tx.Shows(TxImage::ImageTXOnLeft))
                 ChannelSelector = 2;
-            else if (!ImageTXOnRight->isHidden())
+            else if (Tx.Shows(TxImage::ImageTXOnRight))
                 ChannelSelector = 1;
         } else {
             ChannelSelector = 3;

@@ -22,7 +22,7 @@ void TForm1::ReadSignalSource(bool duringOver, std::uint8_t& radioSourceChannels
         if (!duringOver)
             return bits;
         return squelch::maskMixedMode(bits, MenuDuplexRepeTrans->isChecked(), MenuPrioriteGauche->isChecked(),
-                                     MenuprioriteDroit->isChecked(), !ImageTXOn->isHidden());
+                                     MenuprioriteDroit->isChecked(), Tx.Shows(TxImage::ImageTXOn));
     };
 
     if (MenuDetectionRadio->isChecked()) {

@@ -58,6 +58,7 @@ public:
     // Keyings asked for since start, muted ones not counted.
     int TxKeyRequests() const { return txKeyRequests_; }
     TxImage Shown() const { return shown_; }
+    bool Shows(TxImage image) const { return shown_ == image; }
     // A keyed image is shown: the transmitter is on the air as the window tells it.
     bool OnAir() const { return shown_ != TxImage::ImageTXOff; }
 

@@ -545,6 +545,7 @@ public:
     // ---------------------------------------------------------------- keying and the serial port
     // The keying state's one owner; the transmitter images show what it shows.
     keying::Transmitter Tx{*this};
+    using TxImage = keying::TxImage;
     void ButtonTXONClick();
     void ButtonTXOFFClick();
     // The keying configuration as the controls hold it now.

@@ -280,8 +280,8 @@ TEST_F(Beacons, SkipConditionsKeepTheTimerForTheNextPeriod)
         {"time-out lockout", [&] { f.TimerWaitOut.setInterval(600000); f.TimerWaitOut.start(); }, [&] { f.TimerWaitOut.stop(); }},
         {"open repeater waiting for its tone", [&] { f.RepeaterOpen = true; f.CheckBoxTone->setChecked(true); },
          [&] { f.RepeaterOpen = false; f.CheckBoxTone->setChecked(false); }},
-        {"open repeater keyed", [&] { f.RepeaterOpen = true; f.ImageTXOnRight->show(); },
-         [&] { f.RepeaterOpen = false; f.ImageTXOnRight->hide(); }},
+        {"open repeater keyed", [&] { f.RepeaterOpen = true; f.Tx.Key(keying::TxSetup{.channelSelector = 1, .tcpRight = true}); },
+         [&] { f.RepeaterOpen = false; f.Tx.ReleaseTcpIp(keying::TxSetup{.tcpRight = true}); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

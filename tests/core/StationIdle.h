@@ -8,6 +8,7 @@
 
 #include "platform/Clock.h"
 #include "platform/SerialLines.h"
+#include "tests/core/TxImageName.h"
 #include "ui/TForm1.h"
 
 namespace stationidle {
@@ -37,12 +38,23 @@ struct Paths {
     platform::FakeSerialLines* serial = nullptr;
 };
 
+// The names of the transmitter images the window shows.
+inline QStringList ShownTxImages(const TForm1& f)
+{
+    QStringList shown;
+    for (const QLabel* l : {f.ImageTXOff, f.ImageTXOn, f.ImageTXOnLeft, f.ImageTXOnRight})
+        if (!l->isHidden())
+            shown << l->objectName();
+    return shown;
+}
+
 // The check alone, on a station already idle.
 inline void ExpectNothingKeyed(const TForm1& f, const Paths& paths)
 {
     EXPECT_FALSE(f.Tx.ComPttOn()) << "serial path keyed on an idle station";
     EXPECT_FALSE(f.Tx.ServerPttOn()) << "TCP/IP or parallel path keyed on an idle station";
-    EXPECT_FALSE(f.LptDataBits[0] || f.LptDataBits[1]) << "a keying bit set on an idle station";
+    EXPECT_FALSE(f.Tx.OnAir()) << "a keyed transmitter shown on an idle station";
+    EXPECT_FALSE(f.LptKeyingBit(0) || f.LptKeyingBit(1)) << "a keying bit set on an idle station";
     if (paths.lptData)
         EXPECT_EQ(paths.lptData() & 3, 0) << "D0/D1 high on an idle station";
     if (paths.serial) {
@@ -54,9 +66,8 @@ inline void ExpectNothingKeyed(const TForm1& f, const Paths& paths)
             EXPECT_EQ(l.rts, f.CheckBoxRTSactiveLow->isChecked()) << name.toStdString() << ": RTS keyed on an idle station";
         }
     }
-    EXPECT_FALSE(f.ImageTXOff->isHidden()) << "the released image is not shown on an idle station";
-    EXPECT_TRUE(f.ImageTXOn->isHidden() && f.ImageTXOnLeft->isHidden() && f.ImageTXOnRight->isHidden())
-        << "a keyed image is shown on an idle station";
+    EXPECT_EQ(ShownTxImages(f), QStringList{QString::fromLatin1(TxImageName(f.Tx.Shown()))})
+        << "the images disagree with the transmitter";
 }
 
 // Lets the station run on quiet channels (`quiet` silences them) until it is idle, for at most

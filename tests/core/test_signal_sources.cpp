@@ -120,17 +120,19 @@ TEST_F(Sources, MixedModeIgnoresTheTransponderSideDuringAnOverWhileBothAreKeyed)
     form->TcpSquelchFlags = 3;
     form->MenuDuplexRepeTrans->setChecked(true);
     form->MenuPrioriteGauche->setChecked(true);
-    form->ImageTXOn->show();
+    // Both transmitters keyed on the TCP/IP path (no client hears it).
+    const keying::TxSetup both{.tcpLeft = true, .tcpRight = true};
+    form->Tx.Key(both);
     std::uint8_t radio = 0;
     EXPECT_EQ(read(true, &radio), 2);
     EXPECT_EQ(radio, 0xEE);   // during an over only the parallel source keeps its bits
     EXPECT_EQ(read(false, &radio), 3);
     EXPECT_EQ(radio, 3);
-    form->ImageTXOn->hide();
+    form->Tx.ReleaseTcpIp(both);
     EXPECT_EQ(read(true), 3);
     form->MenuPrioriteGauche->setChecked(false);
     form->MenuprioriteDroit->setChecked(true);
-    form->ImageTXOn->show();
+    form->Tx.Key(both);
     EXPECT_EQ(read(true), 1);
 
     form->TcpSquelchFlags = 2;   // "_LON"

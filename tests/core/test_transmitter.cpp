@@ -7,6 +7,7 @@
 
 #include "automation/PlayRules.h"
 #include "core/Transmitter.h"
+#include "tests/core/TxImageName.h"
 
 namespace {
 
@@ -14,17 +15,6 @@ using keying::Ptt;
 using keying::Transmitter;
 using keying::TxImage;
 using keying::TxSetup;
-
-const char* name(TxImage i)
-{
-    switch (i) {
-    case TxImage::ImageTXOff: return "ImageTXOff";
-    case TxImage::ImageTXOn: return "ImageTXOn";
-    case TxImage::ImageTXOnLeft: return "ImageTXOnLeft";
-    case TxImage::ImageTXOnRight: return "ImageTXOnRight";
-    }
-    return "?";
-}
 
 // Every line driven and sent, in order, with the keying bits a port would hold.
 struct RecordingPorts : keying::TxPorts {
@@ -132,7 +122,7 @@ TEST(Transmitter, KeyingDrivesEachConfiguredPathForTheModeSelectorAndInhibits)
         EXPECT_EQ(f.ports.driven, c.driven);
         EXPECT_EQ(f.ports.sent, c.sent);
         EXPECT_EQ(f.ports.bitValue(), c.bits);
-        EXPECT_STREQ(name(f.tx.Shown()), name(c.shown));
+        EXPECT_STREQ(TxImageName(f.tx.Shown()), TxImageName(c.shown));
         EXPECT_EQ(f.tx.OnAir(), c.shown != TxImage::ImageTXOff);
         EXPECT_EQ(f.tx.TxKeyCount(), c.count);
         EXPECT_EQ(f.tx.ComPttOn(), c.comPttOn);
