@@ -11,7 +11,6 @@
 
 namespace lineproto {
 
-inline constexpr char kProgramVersion[] = "2.5.4";
 inline constexpr char kGreeting[] = "Connected to UNIFREQ V";
 inline constexpr char kKeepAlive[] = "ZZZZZ";
 inline constexpr std::uint16_t kDefaultPort = 10901;

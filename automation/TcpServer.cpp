@@ -5,6 +5,7 @@
 #include "automation/LineProtocol.h"
 #include "automation/TFormTCPIP.h"
 #include "automation/TcpLineServer.h"
+#include "automation/Versions.h"
 #include "ui/TForm1.h"
 
 void TForm1::buildTcpServerControls()
@@ -99,7 +100,7 @@ void TForm1::IdTCPServerConnect(std::uint64_t client)
         if (TcpSlotUsed[i])
             continue;
         TcpPeerThreads[i] = client;
-        IdTCPServer->writeLine(client, QByteArray(lineproto::kGreeting) + lineproto::kProgramVersion);
+        IdTCPServer->writeLine(client, QByteArray(lineproto::kGreeting) + versions::kProgramVersion);
         TcpSlotUsed[i] = true;
         TcpClientConnected = true;
         FormTCPIP->ShowRunning(true);

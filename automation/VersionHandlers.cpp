@@ -47,7 +47,7 @@ void TForm1::VersionCheckAnswer(VersionCheckSite site, const QString& listed)
         return;
     const QString caption = QStringLiteral("UNIFREQ");
     platform::Dialogs& d = platform::dialogs();
-    if (versions::IsNewer(listed.toStdString(), ProgramVersion)) {
+    if (versions::IsNewer(listed.toStdString(), versions::kProgramVersion)) {
         d.beep();
         d.messageBox(Text("NewerVersion"), caption, platform::Dialogs::Ok, platform::Dialogs::Information);
     } else if (site == VersionCheckSite::AtStart) {

@@ -1,6 +1,6 @@
 #include "automation/Versions.h"
 
-#include "ui/SettingsCodec.h"
+#include "platform/TextLines.h"
 
 namespace versions {
 
@@ -8,7 +8,7 @@ std::string LatestVersion(std::string_view file, std::string_view key)
 {
     if (file.size() < 3 || file.substr(0, 3).find('<') != std::string_view::npos)
         return {};
-    for (const std::string& line : settings::splitLines(file)) {
+    for (const std::string& line : platform::splitLines(file)) {
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos || eq == 0)
             continue;

@@ -6,6 +6,9 @@
 
 namespace versions {
 
+// This program's version: in the settings header, the line server's greeting and the about
+// box, and compared with the versions file's entry.
+inline constexpr char kProgramVersion[] = "2.5.4";
 inline constexpr char kProgramKey[] = "unifreq";
 inline constexpr char kServerPath[] = "/index_fichiers/versions.txt";
 inline constexpr char kLocalFile[] = "versions.txt";

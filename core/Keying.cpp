@@ -1,5 +1,5 @@
-// Keying and releasing the transmitters on the serial lines, the TCP/IP clients and the
-// parallel-port bits; the serial port itself; the TX and RX delays; the carrier; TX SAFE.
+// The window's side of keying: its handlers over the Transmitter and the ports it lends it; the
+// serial port itself; the TX and RX delays; the carrier; TX SAFE.
 #include "ui/TForm1.h"
 
 #include <QButtonGroup>
@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <functional>
-#include <optional>
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"

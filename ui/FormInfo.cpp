@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "automation/Versions.h"
 #include "ui/FrameWidgets.h"
 #include "ui/TForm1.h"
 
@@ -67,7 +68,7 @@ void TFormInfo::showEvent(QShowEvent* e)
 void TFormInfo::FormShow()
 {
     const Language lang = form_->CurrentLanguage();
-    Label1->setText(QStringLiteral("UNIFREQ ") + QString::fromLatin1(TForm1::ProgramVersion));
+    Label1->setText(QStringLiteral("UNIFREQ ") + QString::fromLatin1(versions::kProgramVersion));
     BitBtnNewRelease->setText(UiText(lang, "FormInfo.BitBtnNewRelease"));
     CheckBoxVersion->setText(UiText(lang, "FormInfo.CheckBoxVersion"));
     InternetFailureText = UiText(lang, "InternetFailure");

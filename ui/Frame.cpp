@@ -19,6 +19,7 @@
 #include <map>
 
 #include "automation/TFormTCPIP.h"
+#include "automation/Versions.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "ui/ControlAccess.h"
@@ -509,7 +510,7 @@ void TForm1::buildFrameControls()
     homeTop->addWidget(name, 1, Qt::AlignLeft | Qt::AlignVCenter);
     homeTop->addWidget(Image1, 0, Qt::AlignRight | Qt::AlignTop);
     home->addLayout(homeTop);
-    auto* version = new QLabel(QStringLiteral("V") + QString::fromLatin1(ProgramVersion));
+    auto* version = new QLabel(QStringLiteral("V") + QString::fromLatin1(versions::kProgramVersion));
     version->setStyleSheet(QStringLiteral("color:#606060;"));
     home->addWidget(version);
     home->addStretch();
@@ -599,7 +600,7 @@ void TForm1::applyLanguage(Language lang)
 {
     auto text = [lang](const char* id) { return UiText(lang, id); };
     // 1. Title and the tick of the language.
-    setWindowTitle(QStringLiteral("UNIFREQ V") + QString::fromLatin1(ProgramVersion) + text("Form1.Caption"));
+    setWindowTitle(QStringLiteral("UNIFREQ V") + QString::fromLatin1(versions::kProgramVersion) + text("Form1.Caption"));
     (lang == Language::French ? MenuFrancais : MenuEnglish)->setChecked(true);
 
     // 2. Menus, captions and hints, in one pass over the language's table.

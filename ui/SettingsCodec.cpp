@@ -1,5 +1,6 @@
 #include "ui/SettingsCodec.h"
 
+#include "automation/Versions.h"
 #include "platform/Cp1252.h"
 
 #include <algorithm>
@@ -9,34 +10,11 @@
 
 namespace settings {
 
-std::string headerLine() { return std::string("[UNIFREQ V") + kVersion + "]"; }
+std::string headerLine() { return std::string("[UNIFREQ V") + versions::kProgramVersion + "]"; }
 
 // ---------------------------------------------------------------- text
 
 std::string decodeFileText(std::string_view bytes) { return platform::decodeLinesUtf8Or1252(bytes); }
-
-std::vector<std::string> splitLines(std::string_view text)
-{
-    std::vector<std::string> lines;
-    std::string cur;
-    bool open = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(cur);
-            cur.clear();
-            open = false;
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            cur += c;
-            open = true;
-        }
-    }
-    if (open)
-        lines.push_back(cur);
-    return lines;
-}
 
 std::string joinLines(const std::vector<std::string>& lines)
 {

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "platform/Cp1252.h"
+#include "platform/TextLines.h"
 
 namespace settings {
 
-inline constexpr const char* kVersion = "2.5.4";
 inline constexpr const char* kSettingsFile = "Unifreq.ini";
 inline constexpr const char* kSettingsTemp = "Unifreq.in_";
 inline constexpr const char* kLogFile = "unifreq.log";
 inline constexpr std::size_t kLogMaxLines = 500;
 
-// "[UNIFREQ V2.5.4]"
+// "[UNIFREQ V", the program's version, "]"
 std::string headerLine();
 
 // ---------------------------------------------------------------- text
@@ -27,9 +27,7 @@ using platform::isValidUtf8;
 // Files come from this program (UTF-8) or from the Windows original (code page 1252), or were
 // edited by both: each line is decoded on its own.
 std::string decodeFileText(std::string_view bytes);
-// Lines ended by CR LF, LF or CR; a last line without an end counts, an end at the very end
-// adds no empty line.
-std::vector<std::string> splitLines(std::string_view text);
+using platform::splitLines;
 // Every line ended by CR LF, the last one too.
 std::string joinLines(const std::vector<std::string>& lines);
 

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "automation/TFormTCPIP.h"
+#include "automation/Versions.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Timer.h"
@@ -267,7 +268,7 @@ void TForm1::FormActivate()
         controls::addItem(codes, QStringLiteral(" [DTMF]"));
     }
     if (QObject* about = FindControl("FormInfo", "Label1"))
-        controls::setText(about, QStringLiteral("UNIFREQ  V") + QString::fromLatin1(settings::kVersion));
+        controls::setText(about, QStringLiteral("UNIFREQ  V") + QString::fromLatin1(versions::kProgramVersion));
 
     if (QObject* english = FindControl(nullptr, "MenuEnglish"))
         controls::click(english);

@@ -1258,7 +1258,6 @@ public:
     void LoadLog();
 
     // ---------------------------------------------------------------- frame and languages
-    static constexpr const char* ProgramVersion = "2.5.4";
     // Texts of the current interface language (the tick of MenuEnglish), by id.
     QString Text(const char* id) const;
     Language CurrentLanguage() const;

@@ -1,0 +1,2 @@
+// Must not build: a station unit cannot reach a widget.
+#include <QLabel>

@@ -1,0 +1,2 @@
+// Must not build: a station unit cannot reach the window.
+#include "ui/TForm1.h"
