@@ -96,17 +96,17 @@ void TForm1::ButtonTXOFFClick()
     // Each step has released its path before its RX delay, so whatever runs during the wait sees
     // it released. An over may start and key meanwhile: the rest of this release must not undo it.
     const int keyings = Tx.TxKeyRequests();
-    auto rxDelay = [this, keyings] {
+    auto waitRxDelay = [this, keyings] {
         KInhibitedThisOver = false;
         platform::DelayWithMessages(RxDelayMs);
         return Tx.TxKeyRequests() == keyings;
     };
-    if (Tx.ReleaseSerial(KeyingSetup()) && !rxDelay())
+    if (Tx.ReleaseSerial(KeyingSetup()) && !waitRxDelay())
         return;
-    if (Tx.ReleaseTcpIp(KeyingSetup()) && !rxDelay())
+    if (Tx.ReleaseTcpIp(KeyingSetup()) && !waitRxDelay())
         return;
     if (Tx.ReleaseParallel(KeyingSetup()))
-        rxDelay();
+        waitRxDelay();
 }
 
 // ---------------------------------------------------------------- the serial port

@@ -65,6 +65,22 @@ void Transmitter::clickLptBit(int n)
         ports_.SpeedButtonBit1Click();
 }
 
+void Transmitter::tellClientsReceive(const TxSetup& s)
+{
+    if (s.tcpLeft)
+        ports_.SendLineToClients(QStringLiteral("RECEIVE_L"));
+    if (s.tcpRight)
+        ports_.SendLineToClients(QStringLiteral("RECEIVE_R"));
+}
+
+void Transmitter::lowerKeyingBits(const TxSetup& s)
+{
+    if (s.lptLeft && ports_.LptKeyingBit(0))
+        clickLptBit(0);
+    if (s.lptRight && ports_.LptKeyingBit(1))
+        clickLptBit(1);
+}
+
 bool Transmitter::Key(const TxSetup& s)
 {
     if (s.muted)
@@ -135,10 +151,7 @@ bool Transmitter::ReleaseSerial(const TxSetup& s)
 {
     if (!s.comOpen || !comPttOn_)
         return false;
-    ports_.SetComLine(false, TxPorts::LineDtr);
-    ports_.SetComLine(false, TxPorts::LineRts);
-    show(TxImage::ImageTXOff);
-    comPttOn_ = false;
+    ReleaseComPort();
     return true;
 }
 
@@ -146,10 +159,7 @@ bool Transmitter::ReleaseTcpIp(const TxSetup& s)
 {
     if (!s.tcpConfigured() || !serverPttOn_)
         return false;
-    if (s.tcpLeft)
-        ports_.SendLineToClients(QStringLiteral("RECEIVE_L"));
-    if (s.tcpRight)
-        ports_.SendLineToClients(QStringLiteral("RECEIVE_R"));
+    tellClientsReceive(s);
     show(TxImage::ImageTXOff);
     serverPttOn_ = false;
     return true;
@@ -160,10 +170,7 @@ bool Transmitter::ReleaseParallel(const TxSetup& s)
     if (!s.lptConfigured())
         return false;
     // Released whether or not a bit was up.
-    if (s.lptLeft && ports_.LptKeyingBit(0))
-        clickLptBit(0);
-    if (s.lptRight && ports_.LptKeyingBit(1))
-        clickLptBit(1);
+    lowerKeyingBits(s);
     show(TxImage::ImageTXOff);
     serverPttOn_ = false;
     return true;
@@ -181,16 +188,10 @@ void Transmitter::ReleaseComPort()
 void Transmitter::ReleaseAtShutdown(const TxSetup& s)
 {
     if (serverPttOn_) {
-        if (s.tcpLeft)
-            ports_.SendLineToClients(QStringLiteral("RECEIVE_L"));
-        if (s.tcpRight)
-            ports_.SendLineToClients(QStringLiteral("RECEIVE_R"));
+        tellClientsReceive(s);
         serverPttOn_ = false;
     }
-    if (s.lptLeft && ports_.LptKeyingBit(0))
-        clickLptBit(0);
-    if (s.lptRight && ports_.LptKeyingBit(1))
-        clickLptBit(1);
+    lowerKeyingBits(s);
 }
 
 void Transmitter::DriveComLinesAsShown()

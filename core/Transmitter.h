@@ -101,6 +101,10 @@ private:
     void show(TxImage image);
     void showKeyed(Sides sides);
     void clickLptBit(int n);
+    // What the releases share: the ticked sides' clients told to receive, the ticked sides' bits
+    // lowered.
+    void tellClientsReceive(const TxSetup& s);
+    void lowerKeyingBits(const TxSetup& s);
 
     TxPorts& ports_;
     bool comPttOn_ = false;
