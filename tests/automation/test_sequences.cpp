@@ -354,10 +354,10 @@ TEST_F(SequenceStation, PlansRunOnceADayAcrossTheChangesOfSummerTime)
         const char* keys;
         int offsetSeconds;  // from universal time, of the key sent
     } cases[] = {
-        // 01:50 winter time to 03:30 summer time: 02:15 never comes.
-        {"summer time starts", QDateTime(QDate(2026, 3, 29), QTime(0, 50), QTimeZone::utc()), 40, "3", 7200},
-        // 02:10 summer time to 02:20 winter time: 02:15 comes twice on the clock, the plan runs once.
-        {"summer time ends", QDateTime(QDate(2026, 10, 25), QTime(0, 10), QTimeZone::utc()), 70, "1", 7200},
+        // 01:58 winter time to 03:18 summer time: 02:15 never comes.
+        {"summer time starts", QDateTime(QDate(2026, 3, 29), QTime(0, 58), QTimeZone::utc()), 20, "3", 7200},
+        // 02:13 summer time to 02:18 winter time: 02:15 comes twice on the clock, the plan runs once.
+        {"summer time ends", QDateTime(QDate(2026, 10, 25), QTime(0, 13), QTimeZone::utc()), 65, "1", 7200},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
