@@ -117,6 +117,50 @@ TEST(KeyburstWave, OtherWaveformsScalingAndHighComponents)
     EXPECT_EQ(big.image[46 + 20], (127 + 200) * 127 / 200);  // a quarter period: the crest
 }
 
+// The key images as they were first built, a sine in extended precision per sample and
+// component; the images now built quicker must stay within one step of these.
+std::vector<std::vector<long double>> referenceSines(int row, int column)
+{
+    const int rate = 80000;
+    const long double twoPi = 6.283185307179586476925286766559L;
+    std::vector<std::vector<long double>> sines;
+    for (const auto [hz, phase] : {std::pair{row, 0}, std::pair{column, 1}}) {
+        std::vector<long double> v(rate);
+        for (int i = 0; i < rate; ++i)
+            v[static_cast<std::size_t>(i)] =
+                std::sin(twoPi * (static_cast<long double>(i) * hz / rate + static_cast<long double>(phase) / 360));
+        sines.push_back(std::move(v));
+    }
+    return sines;
+}
+
+TEST(KeyburstWave, EveryKeyAtEveryVolumeWithinOneStepOfTheExtendedPrecisionImage)
+{
+    int differing = 0;
+    for (const int row : Rows)
+        for (const int column : Columns) {
+            const auto sines = referenceSines(row, column);
+            TfreqObj a(row, 0, 500, Sine), b(column, 1, 500, Sine);
+            for (int volume = 0; volume <= 100; ++volume) {
+                SCOPED_TRACE(testing::Message() << row << "+" << column << " Hz at volume " << volume);
+                const BuiltWave w = buildWaveImage({&a, &b}, 1000, volume, 80000);
+                ASSERT_EQ(w.image.size(), 80046u);
+                const long double amplitude = static_cast<long double>(volume) * 500 / 1000;
+                int worst = 0;
+                for (std::size_t i = 0; i < 80000; ++i) {
+                    const int reference = 127 + static_cast<int>(std::trunc(sines[0][i] * amplitude))
+                                          + static_cast<int>(std::trunc(sines[1][i] * amplitude));
+                    const int step = std::abs(w.image[WaveHeaderSize + i] - reference);
+                    worst = std::max(worst, step);
+                    differing += step != 0;
+                }
+                ASSERT_LE(worst, 1);
+            }
+        }
+    // Only where a sample lies on a step's very edge.
+    EXPECT_LT(differing, 16 * 101 * 80000 / 100000);
+}
+
 // The looping layer on the sound card: the samples go out again and again until the purge.
 TEST(KeyburstLoopSound, LoopsImageOnCardUntilPurged)
 {
