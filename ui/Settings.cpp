@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "automation/CodeList.h"
 #include "automation/TFormTCPIP.h"
 #include "platform/Dialogs.h"
 #include "ui/ControlAccess.h"
@@ -176,8 +177,10 @@ QStringList TForm1::BuildSettingsLines()
                 } else if (k == "LANGUAGE=") {
                     line(controls::isChecked(c) ? QStringLiteral("F") : QStringLiteral("E"));
                 } else if (k == "DTMF_CODE=") {
+                    // A header row read back from a file that once got one is not written again.
                     for (int i = 1; i < controls::count(c); ++i)
-                        line(controls::itemText(c, i));
+                        if (controls::itemText(c, i) != QLatin1String(codelist::kHeaderRow))
+                            line(controls::itemText(c, i));
                 } else if (k == "CREINIT=" || k.rfind("CDPLAN", 0) == 0) {
                     for (int col = 1; col <= 3; ++col)
                         for (int row = 1; row <= 18; ++row) {

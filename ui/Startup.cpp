@@ -19,6 +19,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "automation/CodeList.h"
 #include "automation/TFormTCPIP.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
@@ -274,7 +275,7 @@ void TForm1::FormActivate()
     LoadedWaveLength = 0;
     if (QObject* codes = FindControl(nullptr, "ListBoxCodesDTMF")) {
         controls::clearItems(codes);
-        controls::addItem(codes, QStringLiteral(" [DTMF]"));
+        controls::addItem(codes, QLatin1String(codelist::kHeaderRow));
     }
     if (QObject* about = FindControl("FormInfo", "Label1"))
         controls::setText(about, QStringLiteral("UNIFREQ  V") + QString::fromLatin1(settings::kVersion));

@@ -163,6 +163,7 @@ public:
     int RunningSequences = 0;
     int SequenceStartBySchedule = 0;
     int SequenceStartByCommand = 0;
+    // The code a program panel adds on OK; set when the editor opens the panel.
     QString EditedDtmfCode;
     std::array<QDateTime, 10> PlanLastRun;     // [1..9]
     bool SkipPriorityKeyOnce = false;
@@ -886,6 +887,10 @@ public:
     // The code whose row a program panel replaces on OK; empty for a new row. Held by code, not
     // by row number, so a list that changed meanwhile loses no other row.
     QString DtmfCodeToReplace;
+    // The action checked with EditedDtmfCode when a program panel opened.
+    QString EditedDtmfAction;
+    // Hides both program panels and forgets what they were to add.
+    void CloseProgramPanels();
     class QTextEdit* RichEditPrint = nullptr;  // hidden
 
     // ---------------------------------------------------------------- announcement panels (the pattern)
