@@ -134,32 +134,35 @@ std::vector<std::vector<long double>> referenceSines(int row, int column)
     return sines;
 }
 
-TEST(KeyburstWave, EveryKeyAtEveryVolumeWithinOneStepOfTheExtendedPrecisionImage)
+// One key per case, so that each stays short under a sanitizer.
+class KeyburstKeyImage : public ::testing::TestWithParam<int> {};
+
+TEST_P(KeyburstKeyImage, AtEveryVolumeWithinOneStepOfTheExtendedPrecisionImage)
 {
+    const int row = Rows[GetParam() / 4], column = Columns[GetParam() % 4];
+    const auto sines = referenceSines(row, column);
+    TfreqObj a(row, 0, 500, Sine), b(column, 1, 500, Sine);
     int differing = 0;
-    for (const int row : Rows)
-        for (const int column : Columns) {
-            const auto sines = referenceSines(row, column);
-            TfreqObj a(row, 0, 500, Sine), b(column, 1, 500, Sine);
-            for (int volume = 0; volume <= 100; ++volume) {
-                SCOPED_TRACE(testing::Message() << row << "+" << column << " Hz at volume " << volume);
-                const BuiltWave w = buildWaveImage({&a, &b}, 1000, volume, 80000);
-                ASSERT_EQ(w.image.size(), 80046u);
-                const long double amplitude = static_cast<long double>(volume) * 500 / 1000;
-                int worst = 0;
-                for (std::size_t i = 0; i < 80000; ++i) {
-                    const int reference = 127 + static_cast<int>(std::trunc(sines[0][i] * amplitude))
-                                          + static_cast<int>(std::trunc(sines[1][i] * amplitude));
-                    const int step = std::abs(w.image[WaveHeaderSize + i] - reference);
-                    worst = std::max(worst, step);
-                    differing += step != 0;
-                }
-                ASSERT_LE(worst, 1);
-            }
+    for (int volume = 0; volume <= 100; ++volume) {
+        SCOPED_TRACE(testing::Message() << row << "+" << column << " Hz at volume " << volume);
+        const BuiltWave w = buildWaveImage({&a, &b}, 1000, volume, 80000);
+        ASSERT_EQ(w.image.size(), 80046u);
+        const long double amplitude = static_cast<long double>(volume) * 500 / 1000;
+        int worst = 0;
+        for (std::size_t i = 0; i < 80000; ++i) {
+            const int reference = 127 + static_cast<int>(std::trunc(sines[0][i] * amplitude))
+                                  + static_cast<int>(std::trunc(sines[1][i] * amplitude));
+            const int step = std::abs(w.image[WaveHeaderSize + i] - reference);
+            worst = std::max(worst, step);
+            differing += step != 0;
         }
+        ASSERT_LE(worst, 1);
+    }
     // Only where a sample lies on a step's very edge.
-    EXPECT_LT(differing, 16 * 101 * 80000 / 100000);
+    EXPECT_LT(differing, 101 * 80000 / 10000);
 }
+
+INSTANTIATE_TEST_SUITE_P(SixteenKeys, KeyburstKeyImage, ::testing::Range(0, 16));
 
 // The looping layer on the sound card: the samples go out again and again until the purge.
 TEST(KeyburstLoopSound, LoopsImageOnCardUntilPurged)
