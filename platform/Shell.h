@@ -23,7 +23,7 @@ struct ProcessInfo {
     qint64 pid = 0;
     QString exe;         // the executable's full path (for a script: its interpreter)
     QStringList argv;
-    QString script;      // a script run through its "#!" line: its full path
+    QString script;      // a script run through its "#!" line (the kernel named the process after it)
 };
 
 class Shell {
@@ -38,7 +38,9 @@ public:
     virtual bool running(qint64 pid) = 0;
     // This user's processes, in the order of the process list, this program left out.
     virtual std::vector<ProcessInfo> processes() = 0;
+    // Asks the process to end, and ends it kKillGraceMs later if it has not.
     virtual bool terminate(qint64 pid) = 0;
+    static constexpr int kKillGraceMs = 1000;
     // The full path of a program on the PATH, empty when none is installed.
     virtual QString findProgram(const QString& name) = 0;
 };
@@ -47,8 +49,8 @@ Shell& shell();
 void installShell(Shell* s);
 
 // The process's names the way a user calls it: a name with a slash is compared with the full
-// paths of its executable, its first argument and its script, any other name with their file
-// names; letters are compared without regard to case (ASCII only).
+// paths of its executable and its script, any other name with their file names; letters are
+// compared without regard to case (ASCII only). The arguments, the first included, are not.
 bool ProcessMatches(const ProcessInfo& p, const QString& name);
 // Whether one of this user's processes bears that name.
 bool IsProcessRunning(const QString& name);
