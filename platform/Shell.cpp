@@ -15,6 +15,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -110,14 +113,36 @@ bool DesktopShell::open(const QString& target)
     return QDesktopServices::openUrl(hasScheme ? asUrl : QUrl::fromLocalFile(target));
 }
 
+int DesktopShell::startProblem(const QString& program)
+{
+    const QString path = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return ENOENT;
+    if (!S_ISREG(st.st_mode) || ::access(QFile::encodeName(path).constData(), X_OK) != 0)
+        return EACCES;
+    // A script runs only through an interpreter that can run.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return 0;  // one may run what one may not read
+    char head[256];
+    const ssize_t n = ::read(fd, head, sizeof head);
+    ::close(fd);
+    if (n < 2 || head[0] != '#' || head[1] != '!')
+        return 0;
+    const std::string_view line(head + 2, static_cast<std::size_t>(n - 2));
+    const std::size_t from = std::min(line.find_first_not_of(" \t"), line.size());
+    const std::string interpreter(line.substr(from, line.find_first_of(" \t\r\n", from) - from));
+    if (::stat(interpreter.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(interpreter.c_str(), X_OK) != 0)
+        return ENOEXEC;
+    return 0;
+}
+
 StartResult DesktopShell::start(const QString& program, const QStringList& args)
 {
     const QString path = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
-        return {false, 0, ENOENT};
-    if (info.isDir() || !info.isExecutable())
-        return {false, 0, EACCES};
+    if (const int problem = startProblem(path))
+        return {false, 0, problem};
     QProcess p;
     p.setProgram(path);
     p.setArguments(args);

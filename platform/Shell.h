@@ -34,6 +34,9 @@ public:
     virtual bool open(const QString& target) = 0;
     // A name without a slash is looked for on the PATH.
     virtual StartResult start(const QString& program, const QStringList& args) = 0;
+    // Why start() of that program would fail before it runs (an error code as above), 0 when
+    // nothing is seen against it.
+    virtual int startProblem(const QString& program) = 0;
     // Whether a process that start() gave still runs.
     virtual bool running(qint64 pid) = 0;
     // This user's processes, in the order of the process list, this program left out.
@@ -62,6 +65,7 @@ class DesktopShell final : public Shell {
 public:
     bool open(const QString& target) override;
     StartResult start(const QString& program, const QStringList& args) override;
+    int startProblem(const QString& program) override;
     bool running(qint64 pid) override;
     std::vector<ProcessInfo> processes() override;
     bool terminate(qint64 pid) override;
@@ -98,6 +102,9 @@ public:
             live.insert(r.pid);
         return r;
     }
+    // The answer of startProblem().
+    int problem = 0;
+    int startProblem(const QString&) override { return problem; }
     bool running(qint64 pid) override { return live.count(pid) != 0; }
     std::vector<ProcessInfo> processes() override { return table; }
     bool terminate(qint64 pid) override

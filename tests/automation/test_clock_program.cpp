@@ -155,6 +155,48 @@ TEST_F(ClockStation, AScriptIsWatchedByItsProcessUntilItEnds)
     platform::installShell(&*shell);
 }
 
+// The real layer: a program that cannot run is refused before anything is keyed for it.
+TEST_F(ClockStation, AProgramThatCannotRunKeysNothing)
+{
+    platform::installShell(nullptr);
+    QFile plain(files.filePath(QStringLiteral("not-a-script")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    struct Case {
+        const char* name;
+        QString path;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"not executable", program, "error #13"},
+        {"no such interpreter", script(files, QStringLiteral("lost.sh"), ""), "error #8"},
+        {"an interpreter that cannot run", script(files, QStringLiteral("bad.sh"), ""), "error #8"},
+        {"an empty interpreter line", script(files, QStringLiteral("empty.sh"), ""), "error #8"},
+    };
+    auto rewrite = [](const QString& path, const QByteArray& head) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(head + "echo spoken\n");
+    };
+    rewrite(cases[1].path, "#!/nowhere/at/all/sh\n");
+    rewrite(cases[2].path, "#! " + QFile::encodeName(plain.fileName()) + " -e\n");
+    rewrite(cases[3].path, "#!   \n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->EditBaliseHORAK->setText(c.path);
+        const int keyings = form->TxKeyCount;
+        const auto before = clock->monotonicMs();
+        form->ButtonBck->click();
+        EXPECT_EQ(error(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(form->TxKeyCount, keyings) << "keyed for a program that never ran";
+        EXPECT_LT(clock->monotonicMs() - before, form->TxDelayMs);
+        EXPECT_EQ(keyedBits(), 0);
+        EXPECT_FALSE(form->FilePlaying);
+        EXPECT_TRUE(capturing());
+    }
+    platform::installShell(&*shell);
+}
+
 TEST(ProcessNames, APathOrANameMatchesTheExecutableOrTheScriptNeverTheFirstArgument)
 {
     const platform::ProcessInfo script{1, QStringLiteral("/usr/bin/bash"),
