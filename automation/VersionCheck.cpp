@@ -80,9 +80,9 @@ void VersionFetch::request(const QUrl& url)
     const QNetworkProxy proxy = proxyFor(url);
     const bool viaHttpProxy = proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::HttpCachingProxy;
     s->setProxy(proxy.type() == QNetworkProxy::Socks5Proxy ? proxy : QNetworkProxy(QNetworkProxy::NoProxy));
-    const QByteArray target = viaHttpProxy ? url.toEncoded(QUrl::RemoveFragment)
+    const QByteArray target = viaHttpProxy ? url.toEncoded(QUrl::RemoveUserInfo | QUrl::RemoveFragment)
                                            : url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
-    const QByteArray authority = url.toEncoded(QUrl::RemoveScheme | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).mid(2);
+    const QByteArray authority = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).mid(2);
     QByteArray head = "GET " + target + " HTTP/1.1\r\nHost: " + authority
                       + "\r\nUser-Agent: " + address_.toEncoded()
                       // Caches on the way must not answer.
