@@ -21,6 +21,7 @@
 
 #include "automation/CodeList.h"
 #include "automation/TFormTCPIP.h"
+#include "automation/VersionCheck.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Timer.h"
@@ -94,6 +95,8 @@ void releaseEverything(TForm1& f)
     // Nothing may fire, nor come in from another thread, while the audio memory goes.
     f.HandOversClosed = true;
     f.StopIpc();
+    // Its connection and its file go now: from a nested wait the program ends without unwinding.
+    f.VersionCheck->cancel();
     platform::Timer::stopAll();
     f.ButtonStopRecordClick();
     f.ButtonStopRelectureClick();

@@ -1054,6 +1054,9 @@ private:
     // Refuses while capture runs ready to record; else stops capture and, with `key`, keys and
     // waits the transmitter delay. False when it refused.
     bool TakeCardAndKeyForOutside(bool key);
+    // Its two halves, for a launch that has more to check before it keys.
+    bool TakeCardForOutside();
+    void KeyForOutside(bool key);
     // A DTMF start that started nothing must not count for the next manual one.
     void ForgetDtmfStartUnlessRunning();
     // Capture left stopped by the caller of a refused clock start runs again.
