@@ -23,6 +23,7 @@
 #include "automation/TFormTCPIP.h"
 #include "automation/VersionCheck.h"
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Timer.h"
 #include "ui/ControlAccess.h"
@@ -129,7 +130,8 @@ void TForm1::Unit1Initialization()
     const QString temp = ProgramFile(settings::kSettingsTemp);
     // A save that was written whole but not renamed is the newest settings. Its bytes go into
     // a file made anew, so that a link left at the temporary name never becomes the settings.
-    if (QByteArray bytes; platform::readRegularFile(temp, bytes)
+    if (QByteArray bytes; platform::readRegularFile(temp, bytes, static_cast<qint64>(settings::kSettingsMaxBytes), false)
+                              == platform::ReadResult::Ok
                           && settings::looksComplete(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
         platform::replaceFileThrough(temp, file, bytes, 0444);
     g_settingsFileExisted = QFile::exists(file);
@@ -306,8 +308,10 @@ void TForm1::FormActivate()
     bool apply = true;
     if (SettingsFileExisted) {
         // A file that cannot be read is left alone, as an empty one: nothing rewrites it.
-        const auto lines = ReadTextLines(ProgramFile(settings::kSettingsFile));
-        MemoFile = lines.value_or(QStringList{});
+        const auto read = ReadBoundedTextLines(ProgramFile(settings::kSettingsFile));
+        MemoFile = read ? read->lines : QStringList{};
+        if (read)
+            NoteSettingsCut(read->cutKeys, read->endCut);
         apply = !MemoFile.isEmpty();
         if (apply)
             ApplySettingsFile();

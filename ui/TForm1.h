@@ -1265,11 +1265,12 @@ public:
     // A later line of the key applied after all: the report no longer names it.
     void ForgetUnapplied(const char* key);
     void SnapshotUnapplied();
+    // Lines of the settings file left out for their length, by key, and an end not read:
+    // shown with the start-up's other reports.
+    void NoteSettingsCut(const QStringList& cutKeys, bool endCut);
 
     // ---------------------------------------------------------------- log
     QPlainTextEdit* MemoLog = nullptr;
-    // A log that could not be read at start is not overwritten.
-    bool LogWriteBlocked = false;
     void AddToLog(const QString& text);
     void LoadLog();
 
