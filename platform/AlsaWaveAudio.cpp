@@ -371,6 +371,11 @@ private:
     // How far the device has played, in frames written since the open.
     bool played(std::uint64_t& out, bool pending)
     {
+        // Dropped and not prepared yet: all that was written is gone, nothing more to hear.
+        if (dropped_) {
+            out = written_;
+            return true;
+        }
         if (!setup_.selfPaced) {
             out = std::min(written_, paceBase_ + framesSince(paceStart_));
             return true;
@@ -412,9 +417,10 @@ private:
             return finish();
         if (rq.drop && !failed_) {
             tail_ = false;
+            // Prepared again only for samples to come: a stop is mostly followed by the close,
+            // and a sound server makes a new stream at each prepare.
             pcm_->drop();
-            if (pcm_->prepare() < 0)
-                fail(-EIO);
+            dropped_ = true;
             paceBase_ = written_;
             paceStart_ = Steady::now();
         }
@@ -461,6 +467,13 @@ private:
         }
 
         bool moved = false;
+        if (frames > 0 && dropped_) {
+            if (pcm_->prepare() < 0) {
+                fail(-EIO);
+                return {};
+            }
+            dropped_ = false;
+        }
         if (frames > 0) {
             const long put = pcm_->writei(scratch_.data(), frames);
             if (put >= 0) {
@@ -706,6 +719,7 @@ private:
     // The service's own.
     std::vector<std::uint8_t> scratch_;
     bool failed_ = false, running_ = false, paceIdle_ = true, tail_ = false, driven_ = false;
+    bool dropped_ = false;  // playback dropped, to be prepared before its next write
     std::uint64_t written_ = 0, lastHeard_ = 0, readSoFar_ = 0, paceBase_ = 0;
     Steady::time_point paceStart_ = Steady::now();
     std::int64_t lastMoveMs_ = -1;

@@ -30,6 +30,7 @@ struct SimulatedCard::Shared {
     bool hung = false;
     int underruns = 0, overruns = 0;
     std::uint64_t calls = 0;
+    std::vector<std::string> controls;
     std::vector<Segment> heard;
     std::set<SimPcm*> streams;
     std::mt19937 rng{1};
@@ -129,6 +130,7 @@ public:
     {
         std::unique_lock lk(sh_->m);
         ++sh_->calls;
+        sh_->controls.emplace_back("prepare");
         if (sh_->failErr) return -sh_->failErr;
         sync();
         state_ = PcmState::Prepared;
@@ -140,6 +142,7 @@ public:
     {
         std::unique_lock lk(sh_->m);
         ++sh_->calls;
+        sh_->controls.emplace_back("start");
         if (sh_->failErr) return -sh_->failErr;
         if (state_ != PcmState::Prepared) return -EBADFD;
         startLocked();
@@ -149,6 +152,7 @@ public:
     {
         std::unique_lock lk(sh_->m);
         ++sh_->calls;
+        sh_->controls.emplace_back("drop");
         if (sh_->failErr) return -sh_->failErr;
         sync();
         state_ = PcmState::Other;
@@ -160,6 +164,7 @@ public:
     {
         std::lock_guard lk(sh_->m);
         ++sh_->calls;
+        sh_->controls.emplace_back("close");
         closed_ = true;
     }
     void wait(int timeoutMs, bool device) override
@@ -412,6 +417,12 @@ std::uint64_t SimulatedCard::calls() const
 {
     std::lock_guard lk(shared_->m);
     return shared_->calls;
+}
+
+std::vector<std::string> SimulatedCard::controls() const
+{
+    std::lock_guard lk(shared_->m);
+    return shared_->controls;
 }
 
 std::vector<SimulatedCard::Segment> SimulatedCard::heard() const

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/AlsaPcm.h"
@@ -52,6 +53,8 @@ public:
     int underruns() const;
     int overruns() const;
     std::uint64_t calls() const;  // every call the layer made of the card
+    // The streams' prepare, start, drop and close calls, in order.
+    std::vector<std::string> controls() const;
     std::vector<Segment> heard() const;
     int openStreams() const;
     // The card's time in ms, as its streams see it.
