@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "automation/MessageRules.h"
 #include "automation/TFormTCPIP.h"
 #include "platform/Dialogs.h"
 #include "ui/ControlAccess.h"
@@ -536,7 +537,7 @@ void TForm1::ApplySettingsFile()
                         MessagePeriod[n] = *number;
                         if (n == 5 && CheckBoxPing->isChecked())
                             if (QObject* label = FindControl(nullptr, "LabelEtatPing"))
-                                controls::setText(label, QStringLiteral("PING=ON..") + value + QStringLiteral("s"));
+                                controls::setText(label, QStringLiteral("PING=ON..%1s").arg(messagerules::periodSeconds(*number)));
                     }
                 } else if (value == kOn) {
                     MessageLoop[n] = true;
