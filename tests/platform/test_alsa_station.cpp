@@ -83,6 +83,8 @@ struct AlsaStation : ::testing::Test {
     // The transmitters: ALSA's null device, or a file plugin ("unifreqtx") that writes tx.raw.
     virtual const char* transmitters() { return "null"; }
     QString txFile() const { return home.filePath("tx.raw"); }
+    // What the end check can tell of the transmitters' PCMs: nothing on the null device.
+    virtual stationidle::Playback playback() { return {}; }
 
     void SetUp() override
     {
@@ -110,7 +112,7 @@ struct AlsaStation : ::testing::Test {
         if (form) {
             // Every scenario's end: in real time, once the station is idle nothing is keyed.
             if (waitFor([&] { return stationidle::Busy(*form).isEmpty() || form->CarrierOn; }))
-                stationidle::ExpectNothingKeyed(*form, {});
+                stationidle::ExpectNothingKeyed(*form, {{}, nullptr, playback()});
             else
                 ADD_FAILURE() << "the station never became idle: "
                               << stationidle::Busy(*form).join(QStringLiteral(", ")).toStdString();
@@ -394,6 +396,10 @@ struct AlsaCountedStation : AlsaStation {
     QByteArray received() override { return loudThenQuiet(2, 8); }
     QTimer sampler;
     int mostOpen = 0;
+    stationidle::Playback playback() override
+    {
+        return {[this] { return openDescriptors(txFile()); }, [this] { return mostOpen; }};
+    }
     int openDuringHeader = 0, openDuringReplay = 0;
     void SetUp() override
     {
