@@ -70,6 +70,7 @@ void TForm1::MenuTCPIPFreqClick()
         TimerIPReadFreq.setInterval(1000);
         TimerIPReadFreq.stop();
     }
+    EndIdleReadout();
 }
 
 namespace {
@@ -86,6 +87,7 @@ void requestSmeter(TForm1& f, const QByteArray& line)
         f.TimerIPReadSignal.setInterval(1000);
         f.TimerIPReadSignal.stop();
     }
+    f.EndIdleReadout();
 }
 
 } // namespace

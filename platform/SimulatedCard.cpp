@@ -33,6 +33,8 @@ struct SimulatedCard::Shared {
     std::vector<std::string> controls;
     std::vector<Segment> heard;
     std::set<SimPcm*> streams;
+    int open[2] = {0, 0};  // not closed yet: playback, capture
+    int mostPlayback = 0;
     std::mt19937 rng{1};
     bool threads = false;
     std::int64_t now() const { return threads ? steadyMs() : clock().monotonicMs(); }
@@ -46,12 +48,17 @@ public:
     {
         std::lock_guard lk(sh_->m);
         sh_->streams.insert(this);
+        const int n = ++sh_->open[s.input];
+        if (!s.input)
+            sh_->mostPlayback = std::max(sh_->mostPlayback, n);
         frameBytes_ = s.channels * (s.bits == 16 || s.wide ? 2 : 1);
     }
     ~SimPcm() override
     {
         cancelWake();
         std::lock_guard lk(sh_->m);
+        if (!closed_)
+            --sh_->open[setup_.input];
         sh_->streams.erase(this);
         sh_->cv.notify_all();
     }
@@ -165,6 +172,8 @@ public:
         std::lock_guard lk(sh_->m);
         ++sh_->calls;
         sh_->controls.emplace_back("close");
+        if (!closed_)
+            --sh_->open[setup_.input];
         closed_ = true;
     }
     void wait(int timeoutMs, bool device) override
@@ -437,6 +446,18 @@ int SimulatedCard::openStreams() const
     return static_cast<int>(shared_->streams.size());
 }
 
+int SimulatedCard::playbackOpen() const
+{
+    std::lock_guard lk(shared_->m);
+    return shared_->open[0];
+}
+
+int SimulatedCard::mostPlaybackOpen() const
+{
+    std::lock_guard lk(shared_->m);
+    return shared_->mostPlayback;
+}
+
 std::int64_t SimulatedCard::nowMs() const { return shared_->now(); }
 
 std::vector<PcmName> SimulatedCard::list(bool) { return {{"sim", "Simulated card"}}; }
@@ -449,6 +470,11 @@ int SimulatedCard::open(const std::string& name, PcmSetup& setup, std::unique_pt
         std::lock_guard lk(shared_->m);
         if (shared_->failErr)
             return -shared_->failErr;
+        if (exclusive && shared_->open[setup.input] > 0) {
+            if (!setup.input)
+                shared_->mostPlayback = std::max(shared_->mostPlayback, shared_->open[0] + 1);
+            return -EBUSY;
+        }
     }
     if (!rates.empty() && std::find(rates.begin(), rates.end(), setup.rate) == rates.end())
         return -EINVAL;

@@ -38,6 +38,9 @@ public:
     // Like a sound server's stream still being set up: playback cannot tell its delay before it
     // has started.
     bool delayUnknownBeforeStart = false;
+    // Like a card's own device (hw:): a direction opens once; a second open while the first is
+    // not closed fails busy.
+    bool exclusive = false;
 
     // ---- faults, from the test's thread ----
     void fail(int err);  // every later call, and every open, fails with -err (ENODEV: unplugged)
@@ -57,6 +60,9 @@ public:
     std::vector<std::string> controls() const;
     std::vector<Segment> heard() const;
     int openStreams() const;
+    // Playback streams open and not closed yet; the most ever open, or asked for, at once.
+    int playbackOpen() const;
+    int mostPlaybackOpen() const;
     // The card's time in ms, as its streams see it.
     std::int64_t nowMs() const;
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "automation/CodeList.h"
+#include "automation/MessageRules.h"
 #include "automation/TFormTCPIP.h"
 #include "platform/Dialogs.h"
 #include "platform/RegularFile.h"
@@ -559,7 +560,7 @@ void TForm1::ApplySettingsFile()
                         MessagePeriod[n] = *number;
                         if (n == 5 && CheckBoxPing->isChecked())
                             if (QObject* label = FindControl(nullptr, "LabelEtatPing"))
-                                controls::setText(label, QStringLiteral("PING=ON..") + value + QStringLiteral("s"));
+                                controls::setText(label, QStringLiteral("PING=ON..%1s").arg(messagerules::periodSeconds(*number)));
                     }
                 } else if (value == kOn) {
                     MessageLoop[n] = true;

@@ -1172,8 +1172,13 @@ public:
     // (the transmitter stays keyed and capture stays stopped); otherwise ReadoutContinues is
     // cleared and the end of the play releases as after any announcement.
     bool ReadoutKeepsTransmitter();
+    // Between two files of a read-out that will play nothing more (a request stopped it, a reply
+    // said nothing): it ends as its last file would have, released and listening again.
+    void EndIdleReadout();
 private:
     bool ReadoutUnderWay() const;
+    void FrequencyReadoutTick();
+    void SmeterReadoutTick();
     void FrequencyReadoutStep();
     void SmeterReadoutStep();
     void PlayScanning(bool last);
