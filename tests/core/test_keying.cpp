@@ -512,3 +512,31 @@ TEST_F(Station, AKeyingDuringAReleasesWaitIsNotUndoneByTheReleasesNextStep)
     EXPECT_FALSE(form->Tx.ComPttOn() || form->Tx.ServerPttOn());
     EXPECT_EQ(shownImage(), QStringLiteral("ImageTXOff"));
 }
+
+TEST_F(Station, DuringEachRxDelayThePathsReleasedSoFarAreReleased)
+{
+    choosePort(kPortA);
+    parallelPort();
+    form->CheckBoxPTTSleft->setChecked(true);
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    duplex();
+    form->ChannelSelector = 3;
+    form->MenuRXDelay200Click();
+    form->ButtonTXONClick();
+    ASSERT_EQ(shownImage(), "ImageTXOn");
+
+    // What a handler running in the middle of each of the three waits finds.
+    QStringList seen;
+    for (int at : {100, 300, 500})
+        platform::clock().callAfter(at, [&] {
+            seen << QStringLiteral("serial %1 server %2 DTR %3 D0 %4 %5")
+                        .arg(form->Tx.ComPttOn())
+                        .arg(form->Tx.ServerPttOn())
+                        .arg(lines().dtr)
+                        .arg(dataRegister() & 1)
+                        .arg(shownImage());
+        });
+    form->ButtonTXOFFClick();
+    EXPECT_EQ(seen, (QStringList{"serial 0 server 1 DTR 0 D0 1 ImageTXOff", "serial 0 server 0 DTR 0 D0 1 ImageTXOff",
+                                 "serial 0 server 0 DTR 0 D0 0 ImageTXOff"}));
+}
