@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "automation/TFormTCPIP.h"
+#include "automation/TcpLineServer.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Timer.h"
@@ -59,6 +60,9 @@ void requestTerminate(TForm1& form)
     if (!g_programRunning)
         return;
     if (nestedLoop()) {
+        // Nothing is destroyed on this way out: the lines sent last must still reach the clients.
+        if (form.IdTCPServer)
+            form.IdTCPServer->flushClients();
         std::fflush(nullptr);
         ::_exit(0);
     }
