@@ -129,7 +129,7 @@ TEST_F(StartupTest, EveryWayOutTellsTheClientsTheTransmitterIsReleasedBeforeThey
             }, 5000);
             heard += c.readAll();
             EXPECT_TRUE(closed) << "the connection stayed open";
-            EXPECT_EQ(heard, "RECEIVE_L\r\n");
+            EXPECT_EQ(heard.toStdString(), "RECEIVE_L\r\n");
         }
     }
 }
