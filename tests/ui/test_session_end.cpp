@@ -125,7 +125,7 @@ TEST(SessionEnd, ASignalWhileKeyedThroughTheLineServerEndsWithTheRelease)
     heard += client.readAll();
     EXPECT_TRUE(closed);
     EXPECT_EQ(heard.toStdString(), "RECEIVE_L\r\n");
-    ASSERT_TRUE(run.process.waitForFinished(20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.process.state() == QProcess::NotRunning; }, 20000));
     EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process.exitCode(), 0);
 }
