@@ -1106,6 +1106,8 @@ public:
     void RefreshBeaconCaption();
     // The inactivity stop shows in red; one mechanism only, so the colour always shows.
     void ShowBeaconHeld(bool held);
+    // The mute has ended: a beacon whose period changed meanwhile starts its count again.
+    void BeaconAfterMute();
     void EditPeriodeBaliseChange();
     void ComboBoxPeriodeBaliseChange();
     void CheckBoxBaliseClick();
