@@ -11,6 +11,9 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include "automation/TcpAcceptor.h"
 
 TcpLineServer::TcpLineServer(QObject* parent) : QObject(parent) {}
 
@@ -45,11 +48,7 @@ bool TcpLineServer::activate(QStringList& errors)
             auto* s = new QTcpServer(this);
             made.push_back(s);
             if (s->listen(address, b.port)) {
-                connect(s, &QTcpServer::newConnection, this, [this, s] { accept(s); });
-                connect(s, &QTcpServer::acceptError, s, [s] {
-                    s->pauseAccepting();
-                    QTimer::singleShot(kAcceptPauseMs, s, [s] { s->resumeAccepting(); });
-                });
+                new TcpAcceptor(s, [this](int fd) { accept(fd); }, kAcceptPauseMs);
                 continue;
             }
             errors << QStringLiteral("%1:%2 %3").arg(b.address).arg(b.port).arg(s->errorString());
@@ -143,6 +142,15 @@ bool TcpLineServer::listening() const
     return true;
 }
 
+long TcpLineServer::acceptAttempts() const
+{
+    long n = 0;
+    for (auto* s : servers_)
+        if (auto* a = s->findChild<TcpAcceptor*>())
+            n += a->attempts();
+    return n;
+}
+
 std::uint16_t TcpLineServer::serverPort(int binding) const
 {
     if (binding < 0 || binding >= static_cast<int>(servers_.size()))
@@ -171,28 +179,30 @@ bool TcpLineServer::writeLine(ClientId id, const QByteArray& bytes)
     return false;
 }
 
-void TcpLineServer::accept(QTcpServer* server)
+void TcpLineServer::accept(int fd)
 {
-    while (QTcpSocket* s = server->nextPendingConnection()) {
-        if (clientCount() >= kMaxClients) {
-            s->abort();
-            delete s;
-            continue;
-        }
-        const ClientId id = nextId_++;
-        auto c = std::make_unique<Client>();
-        c->socket = s;
-        s->setParent(this);
-        s->setReadBufferSize(kReadBuffer);
-        connect(s, &QTcpSocket::readyRead, this, [this, id] { readFrom(id); });
-        connect(s, &QTcpSocket::disconnected, this, [this, id] { end(id); });
-        connect(s, &QTcpSocket::errorOccurred, this, [this, id] { end(id); });
-        c->events.push_back({Kind::Connect, {}});
-        clients_.emplace(id, std::move(c));
-        dispatch(id);
-        // The client may have written before it was taken in.
-        readFrom(id);
+    if (clientCount() >= kMaxClients) {
+        ::close(fd);
+        return;
     }
+    auto* s = new QTcpSocket(this);
+    if (!s->setSocketDescriptor(fd)) {
+        ::close(fd);
+        delete s;
+        return;
+    }
+    const ClientId id = nextId_++;
+    auto c = std::make_unique<Client>();
+    c->socket = s;
+    s->setReadBufferSize(kReadBuffer);
+    connect(s, &QTcpSocket::readyRead, this, [this, id] { readFrom(id); });
+    connect(s, &QTcpSocket::disconnected, this, [this, id] { end(id); });
+    connect(s, &QTcpSocket::errorOccurred, this, [this, id] { end(id); });
+    c->events.push_back({Kind::Connect, {}});
+    clients_.emplace(id, std::move(c));
+    dispatch(id);
+    // The client may have written before it was taken in.
+    readFrom(id);
 }
 
 void TcpLineServer::readFrom(ClientId id)

@@ -44,6 +44,8 @@ public:
     // sending side is shut, so nothing may be written after.
     void flushClients();
     bool listening() const;
+    // Accept calls made on every binding so far, the failed ones included.
+    long acceptAttempts() const;
     // Port of a listening binding (the one the system chose when asked for 0).
     std::uint16_t serverPort(int binding = 0) const;
 
@@ -87,7 +89,7 @@ private:
         bool resumeQueued = false;
     };
 
-    void accept(QTcpServer* server);
+    void accept(int fd);
     void readFrom(ClientId id);
     void end(ClientId id);
     // Hands queued events to the owner. Re-entered for the same client (a handler that waits

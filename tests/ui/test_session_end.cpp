@@ -9,33 +9,44 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include "platform/RegularFile.h"
 #include "ui/SettingsCodec.h"
 
 namespace {
 
+// Never waits on a pipe that the program has not replaced yet.
 QByteArray readFile(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QByteArray bytes;
+    platform::readRegularFile(path, bytes, qint64(1) << 20);
+    return bytes;
 }
 
-// The built program copied into a folder of its own with the settings it is given, started
-// without a screen; ALSA's default device is the null device there.
+// A copy of the built program in a folder of its own, started without a display; ALSA's
+// default device is the null device there.
 struct ProgramRun {
     QTemporaryDir dir;
     QProcess process;
 
-    void start(const QByteArrayList& settingsLines)
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QByteArray log() const { return readFile(path(settings::kLogFile)); }
+
+    void writeSettings(const QByteArray& lines) const
+    {
+        QFile ini(path(settings::kSettingsFile));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QByteArray::fromStdString(settings::headerLine()) + "\r\n" + lines);
+    }
+
+    void start()
     {
         const QString built = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Unifreq"));
         ASSERT_TRUE(QFile::exists(built));
         ASSERT_TRUE(dir.isValid());
         const QString program = dir.filePath(QStringLiteral("Unifreq"));
         ASSERT_TRUE(QFile::copy(built, program));
-        QFile ini(dir.filePath(QString::fromLatin1(settings::kSettingsFile)));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QByteArray::fromStdString(settings::headerLine()) + "\r\n" + settingsLines.join("\r\n") + "\r\n");
-        ini.close();
         const QString home = dir.filePath(QStringLiteral("home"));
         ASSERT_TRUE(QDir().mkpath(home));
         QFile rc(home + QStringLiteral("/.asoundrc"));
@@ -50,45 +61,70 @@ struct ProgramRun {
         process.start(program, {});
         ASSERT_TRUE(process.waitForStarted(10000));
     }
-    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-    // Signals the end of the session and waits for the program to end by itself.
-    bool terminate()
+
+    // "Start" is logged after the signals are taken over.
+    bool started() { return QTest::qWaitFor([&] { return log().contains(" Start\r\n"); }, 30000); }
+
+    // SIGTERM; true when the program ended by it, cleanly.
+    bool terminated()
     {
         process.terminate();
         const bool ended = process.waitForFinished(20000);
-        if (!ended)
-            process.kill();
-        return ended;
-    }
-    ~ProgramRun()
-    {
-        if (process.state() != QProcess::NotRunning) {
+        if (!ended) {
             process.kill();
             process.waitForFinished(5000);
         }
+        return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
 };
-
-QByteArray settingLine(const char* key, quint16 value) { return QByteArray(key) + QByteArray::number(value); }
 
 } // namespace
 
 TEST(SessionEnd, ASignalDuringAStartUpMessageBoxEndsTheProgram)
 {
+    ProgramRun run;
     // The port is taken, so the start-up shows "Error starting server" and waits in its box.
     QTcpServer taken;
     ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
-    ProgramRun run;
-    ASSERT_NO_FATAL_FAILURE(run.start({"RECORD_LENGTH=70", "WARNING=Y", settingLine("TCPIP_PORT=", taken.serverPort()), "IP_CHECKED=127.0.0.1"}));
-    const QString log = run.path(settings::kLogFile);
-    // "Start" is logged after the signals are taken over and before the box.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return readFile(log).contains(" Start\r\n"); }, 30000));
+    run.writeSettings("RECORD_LENGTH=70\r\nWARNING=Y\r\nTCPIP_PORT=" + QByteArray::number(taken.serverPort())
+                      + "\r\nIP_CHECKED=127.0.0.1\r\n");
+    run.start();
+    EXPECT_TRUE(run.started());
     QTest::qWait(200);
-    ASSERT_TRUE(run.terminate()) << "the program stayed in its message box";
-    EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(run.process.exitCode(), 0);
-    EXPECT_TRUE(readFile(log).endsWith(" Quit\r\n"));
+    ASSERT_TRUE(run.terminated()) << "the program stayed in its message box";
+    EXPECT_TRUE(run.log().endsWith(" Quit\r\n"));
     EXPECT_TRUE(readFile(run.path(settings::kSettingsFile)).contains("\r\nRECORD_LENGTH=70\r\n"));
+}
+
+TEST(SessionEnd, NamedPipesAtTheProgramsFileNamesHoldNeitherTheStartNorTheSignal)
+{
+    auto pipe = [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
+    {
+        SCOPED_TRACE("at two message paths, the log and the settings' temporary name");
+        ProgramRun run;
+        const QString hello = run.dir.filePath(QStringLiteral("hello.wav")), k = run.dir.filePath(QStringLiteral("k.wav"));
+        for (const QString& p : {hello, k, run.path(settings::kLogFile), run.path(settings::kSettingsTemp)})
+            ASSERT_TRUE(pipe(p)) << p.toStdString();
+        run.writeSettings("HELLO_PATH=" + QFile::encodeName(hello) + "\r\nK_PATH=" + QFile::encodeName(k)
+                          + "\r\nRECORD_LENGTH=70\r\nWARNING=Y\r\n");
+        run.start();
+        EXPECT_TRUE(run.started());
+        ASSERT_TRUE(run.terminated());
+        EXPECT_TRUE(run.log().startsWith("Log\r\n"));
+        EXPECT_TRUE(run.log().endsWith(" Quit\r\n"));
+        const QByteArray saved = readFile(run.path(settings::kSettingsFile));
+        EXPECT_TRUE(saved.contains("\r\nRECORD_LENGTH=70\r\n"));
+        EXPECT_TRUE(saved.contains("\r\nHELLO_PATH=" + QFile::encodeName(hello) + "\r\n"));
+    }
+    {
+        SCOPED_TRACE("at the settings file");
+        ProgramRun run;
+        ASSERT_TRUE(pipe(run.path(settings::kSettingsFile)));
+        run.start();
+        EXPECT_TRUE(run.started());
+        ASSERT_TRUE(run.terminated());
+        EXPECT_TRUE(run.log().endsWith(" Quit\r\n"));
+    }
 }
 
 // A duplex repeater keyed by the radio-control program's squelch line is told to receive before
@@ -102,8 +138,9 @@ TEST(SessionEnd, ASignalWhileKeyedThroughTheLineServerEndsWithTheRelease)
         port = probe.serverPort();
     }
     ProgramRun run;
-    ASSERT_NO_FATAL_FAILURE(run.start({"AUTO=ON", "MODE=DUP/RPT", "DETECT=TCPIP", "PTTS=LEFT", "TXDELAY=100", "RXDELAY=100",
-                                       "WARNING=Y", settingLine("TCPIP_PORT=", port), "IP_CHECKED=127.0.0.1"}));
+    run.writeSettings("AUTO=ON\r\nMODE=DUP/RPT\r\nDETECT=TCPIP\r\nPTTS=LEFT\r\nTXDELAY=100\r\nRXDELAY=100\r\nWARNING=Y\r\n"
+                      "TCPIP_PORT=" + QByteArray::number(port) + "\r\nIP_CHECKED=127.0.0.1\r\n");
+    ASSERT_NO_FATAL_FAILURE(run.start());
     QTcpSocket client;
     const bool connected = QTest::qWaitFor([&] {
         if (client.state() == QAbstractSocket::UnconnectedState)
