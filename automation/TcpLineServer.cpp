@@ -1,9 +1,16 @@
 #include "automation/TcpLineServer.h"
 
+#include <QDeadlineTimer>
+#include <QSignalBlocker>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "automation/TcpAcceptor.h"
@@ -17,6 +24,7 @@ TcpLineServer::~TcpLineServer()
     onLine = nullptr;
     onReadFailed = nullptr;
     onDisconnect = nullptr;
+    flushClients();
     for (auto& [id, c] : clients_) {
         QObject::disconnect(c->socket, nullptr, this, nullptr);
         c->socket->abort();
@@ -58,6 +66,7 @@ void TcpLineServer::deactivate()
     for (auto* s : servers_)
         delete s;
     servers_.clear();
+    flushClients();
     std::vector<ClientId> ids;
     for (const auto& [id, c] : clients_)
         ids.push_back(id);
@@ -77,6 +86,49 @@ void TcpLineServer::deactivate()
         }
         // Ends are reported now, even to a client whose lines are being handled further up.
         dispatch(id, true);
+    }
+}
+
+void TcpLineServer::flushClients()
+{
+    struct Pending {
+        QTcpSocket* socket;
+        bool shut = false;
+    };
+    std::vector<Pending> pending;
+    for (const auto& [id, c] : clients_)
+        if (!c->ended && c->socket->state() == QAbstractSocket::ConnectedState)
+            pending.push_back({c->socket});
+    const QDeadlineTimer deadline(kFlushMs);
+    // Closing a connection with unread input resets it, and a reset drops what the peer has not
+    // acknowledged: a client is done once its peer has acknowledged every byte, or is gone.
+    auto done = [](Pending& p) {
+        // A write that fails now must not end the client in the middle of this walk.
+        const QSignalBlocker quiet(p.socket);
+        if (p.socket->bytesToWrite() > 0) {
+            p.socket->flush();
+            if (p.socket->bytesToWrite() > 0)
+                return p.socket->state() != QAbstractSocket::ConnectedState;
+        }
+        const int fd = static_cast<int>(p.socket->socketDescriptor());
+        if (fd < 0)
+            return true;
+        if (!p.shut) {
+            // The end of the stream follows the last line, so the peer need not wait for the close.
+            p.shut = true;
+            ::shutdown(fd, SHUT_WR);
+        }
+        pollfd pfd{fd, 0, 0};
+        if (::poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLERR))
+            return true;
+        int unacknowledged = 0;
+        return ::ioctl(fd, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged == 0;
+    };
+    while (!pending.empty()) {
+        std::erase_if(pending, done);
+        if (pending.empty() || deadline.hasExpired())
+            break;
+        QThread::msleep(1);
     }
 }
 

@@ -21,6 +21,7 @@
 
 #include "automation/CodeList.h"
 #include "automation/TFormTCPIP.h"
+#include "automation/TcpLineServer.h"
 #include "automation/VersionCheck.h"
 #include "automation/Versions.h"
 #include "platform/AtomicFile.h"
@@ -63,6 +64,9 @@ void requestTerminate(TForm1& form)
     if (!g_programRunning)
         return;
     if (nestedLoop()) {
+        // Nothing is destroyed on this way out: the lines sent last must still reach the clients.
+        if (form.IdTCPServer)
+            form.IdTCPServer->flushClients();
         std::fflush(nullptr);
         ::_exit(0);
     }

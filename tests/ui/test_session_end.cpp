@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,7 +24,8 @@ QByteArray readFile(const QString& path)
     return bytes;
 }
 
-// A copy of the built program in a folder of its own, started without a display.
+// A copy of the built program in a folder of its own, started without a display; ALSA's
+// default device is the null device there.
 struct ProgramRun {
     QTemporaryDir dir;
     QProcess process;
@@ -45,8 +47,15 @@ struct ProgramRun {
         ASSERT_TRUE(dir.isValid());
         const QString program = dir.filePath(QStringLiteral("Unifreq"));
         ASSERT_TRUE(QFile::copy(built, program));
+        const QString home = dir.filePath(QStringLiteral("home"));
+        ASSERT_TRUE(QDir().mkpath(home));
+        QFile rc(home + QStringLiteral("/.asoundrc"));
+        ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
+        rc.write("pcm.!default { type asym playback.pcm \"null\" capture.pcm \"null\" }\n");
+        rc.close();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), home);
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(program, {});
@@ -116,4 +125,44 @@ TEST(SessionEnd, NamedPipesAtTheProgramsFileNamesHoldNeitherTheStartNorTheSignal
         ASSERT_TRUE(run.terminated());
         EXPECT_TRUE(run.log().endsWith(" Quit\r\n"));
     }
+}
+
+// A duplex repeater keyed by the radio-control program's squelch line is told to receive before
+// its connection closes, so that the radio-control program lets the transmitter go.
+TEST(SessionEnd, ASignalWhileKeyedThroughTheLineServerEndsWithTheRelease)
+{
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    ProgramRun run;
+    run.writeSettings("AUTO=ON\r\nMODE=DUP/RPT\r\nDETECT=TCPIP\r\nPTTS=LEFT\r\nTXDELAY=100\r\nRXDELAY=100\r\nWARNING=Y\r\n"
+                      "TCPIP_PORT=" + QByteArray::number(port) + "\r\nIP_CHECKED=127.0.0.1\r\n");
+    ASSERT_NO_FATAL_FAILURE(run.start());
+    QTcpSocket client;
+    const bool connected = QTest::qWaitFor([&] {
+        if (client.state() == QAbstractSocket::UnconnectedState)
+            client.connectToHost(QHostAddress::LocalHost, port);
+        return client.waitForConnected(200);
+    }, 30000);
+    ASSERT_TRUE(connected);
+    auto nextLine = [&] { return QTest::qWaitFor([&] { return client.canReadLine(); }, 30000) ? client.readLine() : QByteArray("(nothing)"); };
+    ASSERT_EQ(nextLine(), "Connected to UNIFREQ V2.5.4\r\n");
+    client.write("SQUELCH_LON\n");
+    ASSERT_EQ(nextLine(), "TRANSMIT_L\r\n");
+
+    run.process.terminate();
+    QByteArray heard;
+    const bool closed = QTest::qWaitFor([&] {
+        heard += client.readAll();
+        return client.state() == QAbstractSocket::UnconnectedState;
+    }, 20000);
+    heard += client.readAll();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(heard.toStdString(), "RECEIVE_L\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.process.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process.exitCode(), 0);
 }
