@@ -112,14 +112,14 @@ TEST_F(StartupTest, EveryWayOutTellsTheClientsTheTransmitterIsReleasedBeforeThey
             EXPECT_EQ(c.readLine(), "Connected to UNIFREQ V2.5.4\r\n");
         }
         f.ButtonTXONClick();
-        ASSERT_TRUE(f.ServerPttOn);
+        ASSERT_TRUE(f.Tx.ServerPttOn());
         for (QTcpSocket& c : clients) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return c.canReadLine(); }, 5000));
             EXPECT_EQ(c.readLine(), "TRANSMIT_L\r\n");
         }
 
         way.end(f, *dialogs);
-        EXPECT_FALSE(f.ServerPttOn);
+        EXPECT_FALSE(f.Tx.ServerPttOn());
         form.reset();
         for (QTcpSocket& c : clients) {
             QByteArray heard;
