@@ -26,8 +26,8 @@ void TForm1::StartIpc()
         platform::dialogs().messageBox(error, QStringLiteral("UNIFREQ"), platform::Dialogs::Ok, platform::Dialogs::Error);
         return;
     }
-    // The notice goes out before the listener starts: shown back 200 ms later it would cover the
-    // start-up's own report in the error panel.
+    // The notice goes out before the listener starts: shown back, it would cover the start-up's
+    // own report in the error panel.
     SendIpcMessage(QStringLiteral("UNIFREQ") + QStringLiteral(" connecté"));
     TListener = std::make_unique<platform::ChannelListener>(*IpcChannel, [this](std::string bytes) {
         const QString text = lineproto::FromWire(bytes);

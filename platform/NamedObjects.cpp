@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstring>
 #include <ctime>
@@ -344,8 +343,8 @@ NamedChannel::Read NamedChannel::read(std::string& text, std::uint32_t& pulse, i
     return ok ? Read::Ok : Read::TooLong;
 }
 
-ChannelListener::ChannelListener(const NamedChannel& channel, Deliver deliver, int pauseMs)
-    : channel_(channel), deliver_(std::move(deliver)), pauseMs_(pauseMs), seen_(channel.pulseCount())
+ChannelListener::ChannelListener(const NamedChannel& channel, Deliver deliver)
+    : channel_(channel), deliver_(std::move(deliver)), seen_(channel.pulseCount())
 {
     thread_ = std::thread([this] { run(); });
 }
@@ -358,16 +357,9 @@ void ChannelListener::stop()
         std::lock_guard<std::mutex> g(m_);
         stop_ = true;
     }
-    cv_.notify_all();
     channel_.wakeWaiters();
     if (thread_.joinable())
         thread_.join();
-}
-
-bool ChannelListener::pause(int ms)
-{
-    std::unique_lock<std::mutex> g(m_);
-    return !cv_.wait_for(g, std::chrono::milliseconds(ms), [this] { return stop_; });
 }
 
 void ChannelListener::run()
@@ -378,10 +370,9 @@ void ChannelListener::run()
             if (stop_)
                 return;
         }
+        // Read at once: the mapping holds one message, and the next write replaces it.
         if (!channel_.waitForPulse(seen_, 500))
             continue;
-        if (!pause(pauseMs_))
-            return;
         std::string text;
         std::uint32_t pulse = seen_;
         const auto r = channel_.read(text, pulse);

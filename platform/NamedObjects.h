@@ -3,7 +3,6 @@
 // machine: a mapping that holds one message, a mutex that orders the writers, and an event pulsed
 // after each write that wakes every waiting reader of either program. Their layout on Linux is
 // documented in the README so that a peer program can speak the channel.
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -85,13 +84,13 @@ private:
     ChannelNames names_;
 };
 
-// A thread that waits on the channel's event and hands each message, read 200 ms after its pulse,
+// A thread that waits on the channel's event and hands each message, read when its pulse comes,
 // to `deliver` on the listener's own thread. Messages whose count is too large are dropped.
 // It starts at the current pulse count: a pulse from before its start is not seen.
 class ChannelListener {
 public:
     using Deliver = std::function<void(std::string)>;
-    ChannelListener(const NamedChannel& channel, Deliver deliver, int pauseMs = 200);
+    ChannelListener(const NamedChannel& channel, Deliver deliver);
     ~ChannelListener();
     ChannelListener(const ChannelListener&) = delete;
     ChannelListener& operator=(const ChannelListener&) = delete;
@@ -100,13 +99,10 @@ public:
 
 private:
     void run();
-    bool pause(int ms);
     const NamedChannel& channel_;
     Deliver deliver_;
-    int pauseMs_;
     std::uint32_t seen_;
     std::mutex m_;
-    std::condition_variable cv_;
     bool stop_ = false;
     std::thread thread_;
 };

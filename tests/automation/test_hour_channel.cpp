@@ -1,5 +1,6 @@
 // Hour announcements against the test peer in a process of its own; the station on the virtual
 // card and clock, the peer on real time.
+#include <QElapsedTimer>
 #include <QThread>
 
 #include "tests/core/OverFixture.h"
@@ -58,6 +59,42 @@ TEST_F(HourStation, ReadyAndDoneKeyPlayAfterTheDelayAndRestoreTheStation)
     EXPECT_FALSE(log.contains(QStringLiteral("UNIFREQ connecté"))) << "written before the peer listened";
     ASSERT_TRUE(log.contains(QStringLiteral("TAMRICK_HELLO")) && log.contains(QStringLiteral("TAMRICK_PLAY")));
     EXPECT_LT(log.indexOf(QStringLiteral("TAMRICK_HELLO")), log.indexOf(QStringLiteral("TAMRICK_PLAY")));
+}
+
+// The peer answers on real time; the station's 2 s wait runs on the virtual clock, kept here in
+// step with the real time since the hello.
+TEST_F(HourStation, AReadyAnswerAnywhereInTheTwoSecondsKeys)
+{
+    struct Case {
+        const char* name;
+        QStringList options;
+    };
+    const Case cases[] = {
+        {"ready at 1.9 s", {QStringLiteral("--ready-after"), QStringLiteral("1900")}},
+        {"ready, then another text 50 ms later", {QStringLiteral("--follow"), QStringLiteral("peer idle")}},
+    };
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HourPeer peer(c.options);
+        QElapsedTimer real;
+        const auto base = clock->monotonicMs();
+        form->ButtonBH->click();
+        real.start();
+        ASSERT_TRUE(pumpUntil([&] {
+            // What came in by now is handled before the clock reaches now.
+            const auto now = base + real.elapsed();
+            QCoreApplication::processEvents();
+            if (clock->monotonicMs() < now)
+                clock->advance(now - clock->monotonicMs());
+            return form->HourAnnouncementAwaited || !form->TimerBH.running();
+        }));
+        ASSERT_TRUE(form->HourAnnouncementAwaited) << error().toStdString();
+        EXPECT_EQ(keyedBits(), 1);
+        ASSERT_TRUE(pumpUntil([&] { return !form->FilePlaying; }));
+        EXPECT_EQ(keyedBits(), 0);
+        EXPECT_TRUE(listening());
+    }
 }
 
 // A pending beacon starts the announcement directly: no hello, capture stopped first and back

@@ -92,7 +92,7 @@ TEST(NamedChannel, TwoOpenersShareOneChannelAndTheLastCloseRemovesIt)
 
     Received got;
     {
-        ChannelListener listener(second, got.deliver(), 0);
+        ChannelListener listener(second, got.deliver());
         ASSERT_TRUE(first.write("TAMRICK_HELLO"));
         ASSERT_TRUE(pumpUntil([&] { return got.count() == 1; }));
         EXPECT_EQ(got.snapshot()[0], "TAMRICK_HELLO");
@@ -158,7 +158,7 @@ TEST(NamedChannel, TwoProcessesExchangeTextsThroughTheObjects)
     ASSERT_TRUE(mine.write("before the peer"));
 
     Received got;
-    ChannelListener listener(mine, got.deliver(), 0);
+    ChannelListener listener(mine, got.deliver());
     {
         HourPeer peer({QStringLiteral("--say"), QStringLiteral("TAMRICK_OCCUPIED"), QStringLiteral("--exit-after"),
                        QStringLiteral("20000")},
