@@ -3,10 +3,37 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <atomic>
+#include <climits>
+#include <fcntl.h>
+#include <linux/futex.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "tests/core/OverFixture.h"
 #include "tests/platform/HourPeer.h"
 
 namespace {
+
+// Another program of the same user, speaking the objects by hand: it shrinks the mapping and then
+// pulses the event, as if it had written.
+void shrinkTheMappingAndPulse(const platform::ChannelNames& names)
+{
+    const int map = ::shm_open(("/" + names.mapping).c_str(), O_RDWR, 0);
+    ASSERT_GE(map, 0);
+    EXPECT_EQ(::ftruncate(map, 0), 0);
+    ::close(map);
+    const int event = ::shm_open(("/" + names.event).c_str(), O_RDWR, 0);
+    ASSERT_GE(event, 0);
+    void* p = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, event, 0);
+    ::close(event);
+    ASSERT_NE(p, MAP_FAILED);
+    auto* pulses = static_cast<std::uint32_t*>(p);
+    std::atomic_ref<std::uint32_t>(*pulses).fetch_add(1);
+    ::syscall(SYS_futex, pulses, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+    ::munmap(p, 4096);
+}
 
 class HourStation : public OverFixture {
 protected:
@@ -290,6 +317,24 @@ TEST_F(HourStation, WithoutTheChannelTheErrorIsShownAndAnnouncementsEndAfterTwoS
     EXPECT_TRUE(dialogs->boxes[0].text.contains(QStringLiteral("no/such"))) << dialogs->boxes[0].text.toStdString();
     EXPECT_FALSE(form->IpcChannel);
     EXPECT_TRUE(listening()) << "the program goes on";
+
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    form->ButtonBH->click();
+    EXPECT_EQ(error(), QStringLiteral("Echec d'écriture en mémoire partagée"));
+    clock->advance(2000);
+    EXPECT_EQ(error(), QStringLiteral("Err : NO TAMRICK"));
+    EXPECT_EQ(keyedBits(), 0);
+    EXPECT_TRUE(listening());
+}
+
+// Its lost pages would fault at the next read or write: both refuse instead, and the station
+// goes on as without the channel.
+TEST_F(HourStation, AMappingShrunkByAnotherProgramIsRefused)
+{
+    shrinkTheMappingAndPulse(platform::channelNames());
+    QThread::msleep(300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(error(), QStringLiteral("the start-up's report")) << "nothing was received";
 
     form->CheckBoxPTTLPTleft->setChecked(true);
     form->ButtonBH->click();
