@@ -46,19 +46,22 @@ std::string systemError(const std::string& name, int err) { return name + ": " +
 int openObject(const std::string& name, std::string& error, ObjectId* id = nullptr, bool create = true)
 {
     const std::string path = "/" + name;
+    const std::string notAnObject = name + ": not a shared-memory object";
     const int fd = ::shm_open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), S_IRUSR | S_IWUSR);
+    struct stat st {};
     if (fd < 0) {
-        error = systemError(name, errno);
+        // A folder gives EINVAL, which would not say what is in the way.
+        const int err = errno;
+        error = ::lstat((kShmFolder + name).c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? notAnObject : systemError(name, err);
         return -1;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         error = systemError(name, errno);
         ::close(fd);
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
-        error = name + ": not a shared-memory object";
+        error = notAnObject;
         ::close(fd);
         return -1;
     }

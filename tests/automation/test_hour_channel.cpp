@@ -313,8 +313,8 @@ TEST_F(HourStation, WithoutTheChannelTheErrorIsShownAndAnnouncementsEndAfterTwoS
     platform::setChannelNames({"no/such", "no/such", "no/such"});  // a name the system refuses
     form->StartIpc();
     platform::setChannelNames(kept);
-    ASSERT_EQ(dialogs->boxes.size(), 1u);
-    EXPECT_TRUE(dialogs->boxes[0].text.contains(QStringLiteral("no/such"))) << dialogs->boxes[0].text.toStdString();
+    EXPECT_TRUE(dialogs->boxes.empty());
+    EXPECT_TRUE(error().contains(QStringLiteral("no/such"))) << error().toStdString();
     EXPECT_FALSE(form->IpcChannel);
     EXPECT_TRUE(listening()) << "the program goes on";
 
