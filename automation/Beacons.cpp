@@ -154,6 +154,13 @@ void TForm1::EditPeriodeBaliseChange()
     }
 }
 
+void TForm1::BeaconAfterMute()
+{
+    // A period changed while muted left the timer stopped; the beacon runs whenever it is ticked.
+    if (CheckBoxBalise->isChecked() && !TimerBalise.enabled())
+        EditPeriodeBaliseChange();
+}
+
 void TForm1::ComboBoxPeriodeBaliseChange()
 {
     const bool seconds = ComboBoxPeriodeBalise->currentIndex() == 1;

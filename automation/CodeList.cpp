@@ -25,6 +25,9 @@ Clash FindClash(const QStringList& rows, const QString& code)
 {
     for (int i = 1; i < rows.size(); ++i) {
         const QString existing = RowCode(rows[i]);
+        // A row without a code (a hand-edited file) is never looked up: it cannot clash.
+        if (existing.isEmpty())
+            continue;
         if (existing == code)
             return {Clash::SameCode, i};
         if (code.size() < existing.size() && existing.startsWith(code))
@@ -74,7 +77,8 @@ bool RowLess(const QString& a, const QString& b)
 
 void SortRows(QStringList& rows)
 {
-    std::stable_sort(rows.begin(), rows.end(), RowLess);
+    if (rows.size() > 1)
+        std::stable_sort(rows.begin() + 1, rows.end(), RowLess);
 }
 
 QString LongTimeFormat(const QLocale& locale)

@@ -39,8 +39,9 @@ int ProgramAction(const QString& action);
 QString MakeRow(const QString& code, const QString& action);
 QString MakeProgramRow(const QString& code, const QString& action, const QString& path);
 
-// The list's order: by the row text, ignoring case, a blank before every other character, so
-// the header stays first. Equal rows keep their order.
+// The list's order: by the row text, ignoring case, a blank before every other character.
+// Equal rows keep their order. Row 0, the header, stays where it is: a row read from a file may
+// sort before it (an empty one, or one with a leading blank).
 bool RowLess(const QString& a, const QString& b);
 void SortRows(QStringList& rows);
 

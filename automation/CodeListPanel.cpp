@@ -72,27 +72,41 @@ void TForm1::MenuDTMFClick()
 void TForm1::BitBtnCloseDTMFClick()
 {
     PanelDTMF->hide();
+    CloseProgramPanels();
+}
+
+void TForm1::CloseProgramPanels()
+{
     GroupBoxAppli->hide();
     GroupBoxAppliClose->hide();
+    EditedDtmfCode.clear();
+    EditedDtmfAction.clear();
+    DtmfCodeToReplace.clear();
 }
 
 void TForm1::BitBtnOKCodeDTMFClick()
 {
-    const QString code = EditCodeDTMF->text();
-    if (code.isEmpty())
+    // A panel left open would add what an earlier run checked, beside what this one refuses.
+    CloseProgramPanels();
+    const QString typed = EditCodeDTMF->text();
+    if (typed.isEmpty())
         return;
     const QString action = ComboBoxActionsDTMF->currentText();
     if (action.isEmpty() || ComboBoxActionsDTMF->findText(action, Qt::MatchExactly) < 0)
         return;
-    EditedDtmfCode = code.toUpper();
-    if (codelist::FirstBadCharacter(EditedDtmfCode) >= 0) {
+    const QString code = typed.toUpper();
+    if (codelist::FirstBadCharacter(code) >= 0) {
         platform::dialogs().beep();
         EditCodeDTMF->setFocus();
         return;
     }
     const bool nil = action == QLatin1String(codelist::kNilAction);
     const int program = codelist::ProgramAction(action);
-    auto showProgramPanel = [&] {
+    // The panel's OK adds what passed the checks here, whatever the edit and the combo show by then.
+    auto showProgramPanel = [&](const QString& replaced) {
+        EditedDtmfCode = code;
+        EditedDtmfAction = action;
+        DtmfCodeToReplace = replaced;
         QWidget* panel = program == 60 ? GroupBoxAppli : GroupBoxAppliClose;
         panel->show();
         // It opens beneath the code list: brought into view once the area has laid it out.
@@ -100,7 +114,7 @@ void TForm1::BitBtnOKCodeDTMFClick()
             QMetaObject::invokeMethod(area, [area, panel] { area->ensureWidgetVisible(panel); }, Qt::QueuedConnection);
     };
 
-    const auto clash = codelist::FindClash(DtmfCodeRows(), EditedDtmfCode);
+    const auto clash = codelist::FindClash(DtmfCodeRows(), code);
     switch (clash.kind) {
     case codelist::Clash::SameCode:
         if (nil) {
@@ -112,12 +126,11 @@ void TForm1::BitBtnOKCodeDTMFClick()
                                            platform::Dialogs::Question) != platform::Dialogs::Yes)
             return;
         if (program) {
-            DtmfCodeToReplace = EditedDtmfCode;
-            showProgramPanel();
+            showProgramPanel(code);
             return;
         }
         delete ListBoxCodesDTMF->takeItem(clash.row);
-        AddDtmfCodeRow(codelist::MakeRow(EditedDtmfCode, action));
+        AddDtmfCodeRow(codelist::MakeRow(code, action));
         return;
     case codelist::Clash::ExistingStartsWithNew:
         warn(Text("DtmfCodeIsPrefix"));
@@ -131,37 +144,44 @@ void TForm1::BitBtnOKCodeDTMFClick()
     if (nil)
         return;
     if (program) {
-        DtmfCodeToReplace.clear();
-        showProgramPanel();
+        showProgramPanel(QString());
         return;
     }
-    AddDtmfCodeRow(codelist::MakeRow(EditedDtmfCode, action));
+    AddDtmfCodeRow(codelist::MakeRow(code, action));
 }
 
 namespace {
 
-// The program panels' OK: the row being replaced goes, the row with the path comes.
-void addProgramRow(TForm1& f, QGroupBox* panel, const QString& path)
+// The program panels' OK: the row being replaced goes, the row with the path comes. Only the
+// panel the editor opened last adds, and only once.
+void addProgramRow(TForm1& f, int program, const QString& path)
 {
-    panel->hide();
+    const QString code = f.EditedDtmfCode;
+    const QString action = f.EditedDtmfAction;
+    const QString replaced = f.DtmfCodeToReplace;
+    const bool opened = !code.isEmpty() && codelist::ProgramAction(action) == program;
+    (program == 60 ? f.GroupBoxAppli : f.GroupBoxAppliClose)->hide();
+    if (!opened)
+        return;
+    f.CloseProgramPanels();
     if (path.isEmpty())
         return;
-    if (!f.DtmfCodeToReplace.isEmpty()) {
+    if (!replaced.isEmpty()) {
         const QStringList rows = f.DtmfCodeRows();
         for (int i = 1; i < rows.size(); ++i)
-            if (codelist::RowCode(rows[i]) == f.DtmfCodeToReplace) {
+            if (codelist::RowCode(rows[i]) == replaced) {
                 delete f.ListBoxCodesDTMF->takeItem(i);
                 break;
             }
     }
-    f.AddDtmfCodeRow(codelist::MakeProgramRow(f.EditedDtmfCode, f.ComboBoxActionsDTMF->currentText(), path));
+    f.AddDtmfCodeRow(codelist::MakeProgramRow(code, action, path));
 }
 
 } // namespace
 
-void TForm1::ButtonOKAppliClick() { addProgramRow(*this, GroupBoxAppli, EditAppli->text()); }
+void TForm1::ButtonOKAppliClick() { addProgramRow(*this, 60, EditAppli->text()); }
 
-void TForm1::ButtonOKAppliCloseClick() { addProgramRow(*this, GroupBoxAppliClose, EditAppliClose->text()); }
+void TForm1::ButtonOKAppliCloseClick() { addProgramRow(*this, 90, EditAppliClose->text()); }
 
 void TForm1::SpeedButtonPrintDTMFClick()
 {

@@ -186,6 +186,14 @@ void TForm1::StartHourBeaconDirect()
 
 bool TForm1::TakeCardAndKeyForOutside(bool key)
 {
+    if (!TakeCardForOutside())
+        return false;
+    KeyForOutside(key);
+    return true;
+}
+
+bool TForm1::TakeCardForOutside()
+{
     if (!MonitorOnly && AudioMode != AudioIdle) {
         ShowRefusal(Text("StopToPlay"));
         ButtonStartRecordClick();
@@ -193,13 +201,17 @@ bool TForm1::TakeCardAndKeyForOutside(bool key)
     }
     ButtonStopRecordClick();
     MonitorOnly = false;
-    if (key) {
-        KeyingForPlay = true;
-        ButtonTXONClick();
-        QCoreApplication::processEvents();
-        platform::DelayWithMessages(TxDelayMs);
-    }
     return true;
+}
+
+void TForm1::KeyForOutside(bool key)
+{
+    if (!key)
+        return;
+    KeyingForPlay = true;
+    ButtonTXONClick();
+    QCoreApplication::processEvents();
+    platform::DelayWithMessages(TxDelayMs);
 }
 
 bool TForm1::KeyAndSendPlay()
@@ -301,8 +313,15 @@ bool TForm1::LaunchClockProgram()
 {
     // Keyed first, so that the program's first words are on the air.
     const bool keyed = PlayMustKey(FileToPlay);
-    if (KeyingForPlay || !TakeCardAndKeyForOutside(keyed))
+    if (KeyingForPlay || !TakeCardForOutside())
         return false;
+    // A program that cannot run would leave the transmitter keyed with nothing said.
+    if (const int problem = platform::shell().startProblem(ClockProgramPath)) {
+        AbandonPlayStart(false);
+        PanelLastError->setText(QStringLiteral("error #%1").arg(problem));
+        return false;
+    }
+    KeyForOutside(keyed);
     if (HandOversClosed) {
         KeyingForPlay = false;
         return false;

@@ -14,7 +14,6 @@ QString hourWindowFile(const QString& first, const QString& second, int start, i
 
 } // namespace messagerules
 
-int messagerules::periodIntervalMs(int seconds)
-{
-    return std::clamp(seconds, 3, 99) * 1000;
-}
+int messagerules::periodSeconds(int seconds) { return std::clamp(seconds, 3, 99); }
+
+int messagerules::periodIntervalMs(int seconds) { return periodSeconds(seconds) * 1000; }

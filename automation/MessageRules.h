@@ -12,5 +12,7 @@ QString hourWindowFile(const QString& first, const QString& second, int start, i
 // A message period as read (seconds, kept and written back as it stands) as a timer interval:
 // clamped to the up-down's 3 to 99 s, in milliseconds, so no value can overflow it.
 int periodIntervalMs(int seconds);
+// The same period in seconds, as the loop and ping labels show the one that runs.
+int periodSeconds(int seconds);
 
 } // namespace messagerules

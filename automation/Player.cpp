@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include "automation/MessageRules.h"
 #include "automation/PlayRules.h"
 #include "automation/WaveFile.h"
 #include "platform/Clock.h"
@@ -294,7 +295,7 @@ void TForm1::PlayMessage(int n)
     if (standalone) {
         if (MessageLoop[i]) {
             LabelEtatLoop->setEnabled(true);
-            LabelEtatLoop->setText(QStringLiteral("MSG%1=ON..%2s").arg(n).arg(MessagePeriod[i]));
+            LabelEtatLoop->setText(QStringLiteral("MSG%1=ON..%2s").arg(n).arg(messagerules::periodSeconds(MessagePeriod[i])));
         } else {
             LabelEtatLoop->setEnabled(false);
             LabelEtatLoop->setText(QStringLiteral("MSG=NO"));

@@ -71,6 +71,14 @@ bool TForm1::ReadoutKeepsTransmitter()
     return false;
 }
 
+void TForm1::EndIdleReadout()
+{
+    if (!ReadoutContinues || ReadoutPlayerBusy() || ReadoutUnderWay())
+        return;
+    ReadoutContinues = false;
+    EndOfPlaySteps();
+}
+
 void TForm1::PlayReadoutFile(const QString& name, bool last, bool frequency)
 {
     ReadoutContinues = !last;
@@ -89,6 +97,12 @@ void TForm1::PlayScanning(bool last) { PlayReadoutFile(QString::fromLatin1(reado
 
 void TForm1::TimerIPReadFreqTimer()
 {
+    FrequencyReadoutTick();
+    EndIdleReadout();
+}
+
+void TForm1::FrequencyReadoutTick()
+{
     const bool newReply = TimerIPReadFreq.interval() == kNewReplyMs;
     TimerIPReadFreq.stop();
     if (newReply) {
@@ -103,7 +117,13 @@ void TForm1::TimerIPReadFreqTimer()
             }
             return;
         }
-        ReadoutDigits = readout::SpokenDigits(FrequencyReply);
+        const QString digits = readout::SpokenDigits(FrequencyReply);
+        // Nothing to say: the timer stays idle for the next reply.
+        if (digits.isEmpty()) {
+            FreqIndex = 0;
+            return;
+        }
+        ReadoutDigits = digits;
         PanelLastError->setText(ReadoutDigits);
         FreqIndex = 1;
         FrequencyReadoutStep();
@@ -149,6 +169,12 @@ void TForm1::FrequencyReadoutStep()
 
 void TForm1::TimerIPReadSignalTimer()
 {
+    SmeterReadoutTick();
+    EndIdleReadout();
+}
+
+void TForm1::SmeterReadoutTick()
+{
     const bool newReply = TimerIPReadSignal.interval() == kNewReplyMs;
     TimerIPReadSignal.stop();
     if (newReply) {
@@ -175,9 +201,15 @@ void TForm1::SmeterReadoutStep()
         stepAgain(TimerIPReadSignal);
         return;
     }
-    // "S" and the digit; a second character that is not a digit has no file and is left out.
+    // "S" and the digit. A value without a digit says nothing: the letter alone means nothing
+    // on the air, and the timer stays idle for the next reply.
     const QString digit = SmeterValue.size() >= 2 ? readout::DigitFile(SmeterValue[1]) : QString();
-    const int count = digit.isEmpty() ? 1 : 2;
+    if (digit.isEmpty()) {
+        SmeterIndex = 0;
+        TimerIPReadSignal.setInterval(kNewReplyMs);
+        return;
+    }
+    const int count = 2;
     if (i > count) {
         SmeterIndex = 0;
         return;

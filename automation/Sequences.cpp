@@ -1,8 +1,19 @@
 #include "automation/Sequences.h"
 
+#include <QTimeZone>
 #include <algorithm>
 
 namespace sequences {
+
+namespace {
+
+// to minus from as read on the clock's face, whatever summer time did in between.
+qint64 WallClockMsBetween(const QDateTime& from, const QDateTime& to)
+{
+    return from.date().daysTo(to.date()) * 86400000LL + from.time().msecsTo(to.time());
+}
+
+} // namespace
 
 int Weekday(const QDate& d)
 {
@@ -14,7 +25,8 @@ bool PlanDue(const PlanSchedule& plan, const QDateTime& now, const QDateTime& la
 {
     if (!plan.enabled || plan.day < 0 || plan.day > 7 || plan.hour < 0 || plan.hour > 23 || plan.minute > 59)
         return false;
-    if (lastRun.isValid() && lastRun.msecsTo(now) <= 3600 * 1000)
+    // On the wall clock: in the hour repeated when summer time ends, the plan has already run.
+    if (lastRun.isValid() && WallClockMsBetween(lastRun, now) <= 3600 * 1000)
         return false;
     auto onItsDay = [&](const QDate& d) { return plan.day == 0 || plan.day == Weekday(d); };
     if (onItsDay(now.date()) && now.time().hour() == plan.hour && now.time().minute() >= plan.minute)
@@ -23,7 +35,8 @@ bool PlanDue(const PlanSchedule& plan, const QDateTime& now, const QDateTime& la
         return false;
     const QDateTime from = std::max(previousCheck, now.addSecs(-kCatchUpSeconds));
     for (const QDate& d : {now.date().addDays(-1), now.date()}) {
-        const QDateTime due(d, QTime(plan.hour, std::max(plan.minute, 0)));
+        // In now's time zone; a moment skipped when summer time starts is invalid and never comes.
+        const QDateTime due(d, QTime(plan.hour, std::max(plan.minute, 0)), now.timeZone());
         if (onItsDay(d) && from < due && due <= now)
             return true;
     }

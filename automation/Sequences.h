@@ -24,10 +24,10 @@ int Weekday(const QDate& d);
 // capture was stopped, and nothing starts for the time it was.
 constexpr int kCatchUpSeconds = 120;
 
-// The plan starts at this check: enabled, not started within the last hour, and now in its hour
-// at or after its minute on its day, or its due moment passed since previousCheck (invalid
-// before the first check). A day or hour of none never matches; a minute of none is reached
-// from the start of the hour. An invalid lastRun is a plan never run.
+// The plan starts at this check: enabled, not started within the last hour as the local clock
+// reads it, and now in its hour at or after its minute on its day, or its due moment passed
+// since previousCheck (invalid before the first check). A day or hour of none never matches; a
+// minute of none is reached from the start of the hour. An invalid lastRun is a plan never run.
 bool PlanDue(const PlanSchedule& plan, const QDateTime& now, const QDateTime& lastRun,
              const QDateTime& previousCheck);
 

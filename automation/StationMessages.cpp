@@ -109,7 +109,7 @@ void TForm1::CheckBoxPingClick()
 {
     const bool on = CheckBoxPing->isChecked();
     LabelEtatPing->setEnabled(on);
-    LabelEtatPing->setText(on ? QStringLiteral("PING=ON..%1s").arg(MessagePeriod[5]) : QStringLiteral("PING=NO"));
+    LabelEtatPing->setText(on ? QStringLiteral("PING=ON..%1s").arg(messagerules::periodSeconds(MessagePeriod[5])) : QStringLiteral("PING=NO"));
 }
 
 void TForm1::ButtonIdentClick()

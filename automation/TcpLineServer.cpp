@@ -1,8 +1,19 @@
 #include "automation/TcpLineServer.h"
 
+#include <QDeadlineTimer>
+#include <QSignalBlocker>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
+
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "automation/TcpAcceptor.h"
 
 TcpLineServer::TcpLineServer(QObject* parent) : QObject(parent) {}
 
@@ -13,6 +24,7 @@ TcpLineServer::~TcpLineServer()
     onLine = nullptr;
     onReadFailed = nullptr;
     onDisconnect = nullptr;
+    flushClients();
     for (auto& [id, c] : clients_) {
         QObject::disconnect(c->socket, nullptr, this, nullptr);
         c->socket->abort();
@@ -36,11 +48,7 @@ bool TcpLineServer::activate(QStringList& errors)
             auto* s = new QTcpServer(this);
             made.push_back(s);
             if (s->listen(address, b.port)) {
-                connect(s, &QTcpServer::newConnection, this, [this, s] { accept(s); });
-                connect(s, &QTcpServer::acceptError, s, [s] {
-                    s->pauseAccepting();
-                    QTimer::singleShot(kAcceptPauseMs, s, [s] { s->resumeAccepting(); });
-                });
+                new TcpAcceptor(s, [this](int fd) { accept(fd); }, kAcceptPauseMs);
                 continue;
             }
             errors << QStringLiteral("%1:%2 %3").arg(b.address).arg(b.port).arg(s->errorString());
@@ -58,6 +66,7 @@ void TcpLineServer::deactivate()
     for (auto* s : servers_)
         delete s;
     servers_.clear();
+    flushClients();
     std::vector<ClientId> ids;
     for (const auto& [id, c] : clients_)
         ids.push_back(id);
@@ -80,6 +89,49 @@ void TcpLineServer::deactivate()
     }
 }
 
+void TcpLineServer::flushClients()
+{
+    struct Pending {
+        QTcpSocket* socket;
+        bool shut = false;
+    };
+    std::vector<Pending> pending;
+    for (const auto& [id, c] : clients_)
+        if (!c->ended && c->socket->state() == QAbstractSocket::ConnectedState)
+            pending.push_back({c->socket});
+    const QDeadlineTimer deadline(kFlushMs);
+    // Closing a connection with unread input resets it, and a reset drops what the peer has not
+    // acknowledged: a client is done once its peer has acknowledged every byte, or is gone.
+    auto done = [](Pending& p) {
+        // A write that fails now must not end the client in the middle of this walk.
+        const QSignalBlocker quiet(p.socket);
+        if (p.socket->bytesToWrite() > 0) {
+            p.socket->flush();
+            if (p.socket->bytesToWrite() > 0)
+                return p.socket->state() != QAbstractSocket::ConnectedState;
+        }
+        const int fd = static_cast<int>(p.socket->socketDescriptor());
+        if (fd < 0)
+            return true;
+        if (!p.shut) {
+            // The end of the stream follows the last line, so the peer need not wait for the close.
+            p.shut = true;
+            ::shutdown(fd, SHUT_WR);
+        }
+        pollfd pfd{fd, 0, 0};
+        if (::poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLERR))
+            return true;
+        int unacknowledged = 0;
+        return ::ioctl(fd, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged == 0;
+    };
+    while (!pending.empty()) {
+        std::erase_if(pending, done);
+        if (pending.empty() || deadline.hasExpired())
+            break;
+        QThread::msleep(1);
+    }
+}
+
 bool TcpLineServer::listening() const
 {
     if (servers_.empty())
@@ -88,6 +140,15 @@ bool TcpLineServer::listening() const
         if (!s->isListening())
             return false;
     return true;
+}
+
+long TcpLineServer::acceptAttempts() const
+{
+    long n = 0;
+    for (auto* s : servers_)
+        if (auto* a = s->findChild<TcpAcceptor*>())
+            n += a->attempts();
+    return n;
 }
 
 std::uint16_t TcpLineServer::serverPort(int binding) const
@@ -118,28 +179,30 @@ bool TcpLineServer::writeLine(ClientId id, const QByteArray& bytes)
     return false;
 }
 
-void TcpLineServer::accept(QTcpServer* server)
+void TcpLineServer::accept(int fd)
 {
-    while (QTcpSocket* s = server->nextPendingConnection()) {
-        if (clientCount() >= kMaxClients) {
-            s->abort();
-            delete s;
-            continue;
-        }
-        const ClientId id = nextId_++;
-        auto c = std::make_unique<Client>();
-        c->socket = s;
-        s->setParent(this);
-        s->setReadBufferSize(kReadBuffer);
-        connect(s, &QTcpSocket::readyRead, this, [this, id] { readFrom(id); });
-        connect(s, &QTcpSocket::disconnected, this, [this, id] { end(id); });
-        connect(s, &QTcpSocket::errorOccurred, this, [this, id] { end(id); });
-        c->events.push_back({Kind::Connect, {}});
-        clients_.emplace(id, std::move(c));
-        dispatch(id);
-        // The client may have written before it was taken in.
-        readFrom(id);
+    if (clientCount() >= kMaxClients) {
+        ::close(fd);
+        return;
     }
+    auto* s = new QTcpSocket(this);
+    if (!s->setSocketDescriptor(fd)) {
+        ::close(fd);
+        delete s;
+        return;
+    }
+    const ClientId id = nextId_++;
+    auto c = std::make_unique<Client>();
+    c->socket = s;
+    s->setReadBufferSize(kReadBuffer);
+    connect(s, &QTcpSocket::readyRead, this, [this, id] { readFrom(id); });
+    connect(s, &QTcpSocket::disconnected, this, [this, id] { end(id); });
+    connect(s, &QTcpSocket::errorOccurred, this, [this, id] { end(id); });
+    c->events.push_back({Kind::Connect, {}});
+    clients_.emplace(id, std::move(c));
+    dispatch(id);
+    // The client may have written before it was taken in.
+    readFrom(id);
 }
 
 void TcpLineServer::readFrom(ClientId id)

@@ -36,9 +36,16 @@ public:
 
     // Listens on every binding, or on none: the error texts go to errors.
     bool activate(QStringList& errors);
-    // Stops listening and ends every client; their ends are reported before this returns.
+    // Stops listening and ends every client; their ends are reported before this returns. Lines
+    // written before reach the clients first (see flushClients).
     void deactivate();
+    // Hands every client's unsent lines to the network and waits until the peers have them,
+    // kFlushMs at most in all; a client that does not take them loses them. Each client's
+    // sending side is shut, so nothing may be written after.
+    void flushClients();
     bool listening() const;
+    // Accept calls made on every binding so far, the failed ones included.
+    long acceptAttempts() const;
     // Port of a listening binding (the one the system chose when asked for 0).
     std::uint16_t serverPort(int binding = 0) const;
 
@@ -59,6 +66,9 @@ public:
     static constexpr qint64 kReadBuffer = 16 * 1024;
     // Lines handed over in one pass before other events get their turn.
     static constexpr int kLinesPerPass = 64;
+    // The longest that a stop, or the end of the server, waits for the clients to take the
+    // lines sent last (the release of a transmitter among them).
+    static constexpr int kFlushMs = 500;
 
 private:
     struct Binding {
@@ -79,7 +89,7 @@ private:
         bool resumeQueued = false;
     };
 
-    void accept(QTcpServer* server);
+    void accept(int fd);
     void readFrom(ClientId id);
     void end(ClientId id);
     // Hands queued events to the owner. Re-entered for the same client (a handler that waits

@@ -69,6 +69,7 @@ void TForm1::MenuTCPIPFreqClick()
         TimerIPReadFreq.setInterval(1000);
         TimerIPReadFreq.stop();
     }
+    EndIdleReadout();
 }
 
 namespace {
@@ -85,6 +86,7 @@ void requestSmeter(TForm1& f, const QByteArray& line)
         f.TimerIPReadSignal.setInterval(1000);
         f.TimerIPReadSignal.stop();
     }
+    f.EndIdleReadout();
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "automation/WaveFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <new>
 #include <sys/stat.h>
@@ -51,14 +52,14 @@ FileSource::~FileSource()
 
 int FileSource::open(const std::string& path)
 {
-    // Non-blocking, so that a named pipe given as a file cannot hang the window.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = platform::openRegularFile(path.c_str());
     if (fd < 0)
         return errno;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
         ::close(fd);
-        return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return e;
     }
     f_ = ::fdopen(fd, "rb");
     if (!f_) {

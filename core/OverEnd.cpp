@@ -186,26 +186,23 @@ bool TForm1::EndOfOverStep(OverEndSite site)
     if (CheckBoxBalise->isChecked() && BeaconPending && !Muted) {
         BeaconPending = false;
         const std::uint8_t beaconChannel = BeaconChannel();
-        const bool second = CheckBoxBalise2->isChecked();
+        // The turn of the secondary cycle counts here as it does for the period's own beacon.
+        const BeaconChoice beacon = NextBeacon();
         bool played = false;
-        if (second && RadioButtonB2Bh->isChecked()) {
+        if (beacon.source == BeaconSource::HourAnnouncement) {
             ChannelSelector = beaconChannel;
             StartHourBeaconDirect();
             played = true;
-        } else if (second && RadioButtonHORAK->isChecked()) {
+        } else if (beacon.source == BeaconSource::SpeakingClock) {
             ChannelSelector = beaconChannel;
             StartClockProgramDirect();
             played = true;
         } else {
-            FileToPlay = BaliseAJouer();
-            if (second && RadioButtonB2Wave->isChecked()) {
-                const int every = SpinEditRecurrenceBalise2->value();
-                if (every != 0 && every == Beacon2Counter)
-                    FileToPlay = EditBalise2Fichier->text();
-                if (CheckBoxBaliseRelais->isChecked() && CheckBoxB2Forcer->isChecked()) {
-                    FileToPlay = EditBalise2Fichier->text();
-                    Beacon2Counter = every;
-                }
+            FileToPlay = beacon.file;
+            if (CheckBoxBalise2->isChecked() && RadioButtonB2Wave->isChecked() && CheckBoxBaliseRelais->isChecked()
+                && CheckBoxB2Forcer->isChecked()) {
+                FileToPlay = EditBalise2Fichier->text();
+                Beacon2Counter = SpinEditRecurrenceBalise2->value();
             }
             // A beacon without a file, or one the player could not start, plays nothing; the
             // over then ends as if none were due, so the transmitter is never left keyed.

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QListWidget>
 #include <cmath>
+#include <utility>
 
 #include "core/ReplayMath.h"
 #include "platform/Clock.h"
@@ -228,6 +229,8 @@ void TForm1::MMWomDone(platform::WaveOutDevice* dev, platform::WaveBuffer* heade
 
 void TForm1::EndOfPlaySteps(const EndOfPlayOptions& options)
 {
+    // The mark belongs to the play that ends here, whichever way it ends.
+    const bool testPlay = std::exchange(MessageTestPlay, false);
     if (WaitingFreeChannel) {
         ButtonTXOFFClick();
         ButtonStartRecordClick();
@@ -265,9 +268,7 @@ void TForm1::EndOfPlaySteps(const EndOfPlayOptions& options)
         return;
     }
     ReleaseAndListen();
-    if (MessageTestPlay) {
-        MessageTestPlay = false;
-    } else if (ActiveLoopMessage >= 1 && ActiveLoopMessage <= 6 && MessageLoop[static_cast<std::size_t>(ActiveLoopMessage)]) {
+    if (!testPlay && ActiveLoopMessage >= 1 && ActiveLoopMessage <= 6 && MessageLoop[static_cast<std::size_t>(ActiveLoopMessage)]) {
         TimerLoopMessage.stop();
         TimerLoopMessage.setInterval(messagerules::periodIntervalMs(MessagePeriod[static_cast<std::size_t>(ActiveLoopMessage)]));
         TimerLoopMessage.start();
@@ -283,6 +284,7 @@ void TForm1::ButtonStopRelectureClick()
     // Ends a wait for the header, and tells a replay start that waits that it was stopped.
     ++ReplayStops;
     HeaderPlaying = false;
+    MessageTestPlay = false;
     if (AudioMode != AudioPlaying)
         return;
     ImageLectureOff->show();

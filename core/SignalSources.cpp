@@ -153,6 +153,7 @@ void TForm1::PlayMuteMessage(const QString& file)
 
 void TForm1::MuteInputStep()
 {
+    const bool wasMuted = Muted;
     if (ListBoxPort->currentRow() < 1 || !CheckBoxMute->isChecked()) {
         Muted = false;
         MuteRepeatDue = false;
@@ -202,6 +203,8 @@ void TForm1::MuteInputStep()
     }
     ImageMute->setVisible(Muted && MenuEnglish->isChecked());
     Imagemuet->setVisible(Muted && MenuFrancais->isChecked());
+    if (wasMuted && !Muted)
+        BeaconAfterMute();
 }
 
 void TForm1::CheckBoxMuteClick()
@@ -221,7 +224,10 @@ void TForm1::TimerDelaiUnmuteTimer()
 {
     TimerDelaiUnmute.stop();
     UnmuteDelayElapsed = true;
+    const bool wasMuted = Muted;
     Muted = false;
+    if (wasMuted)
+        BeaconAfterMute();
 }
 
 // ---------------------------------------------------------------- controls

@@ -45,6 +45,7 @@ void TForm1::MMWomFailed(int code)
     // As the operator's stop of a play or a replay, whatever stage it had reached.
     ++ReplayStops;
     HeaderPlaying = false;
+    MessageTestPlay = false;
     TimerProgress.stop();
     GaugeLecture->setValue(0);
     ImageLectureOff->show();

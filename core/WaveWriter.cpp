@@ -1,5 +1,7 @@
 #include "core/WaveWriter.h"
 
+#include "platform/RegularFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -116,7 +118,7 @@ int ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 
 int ProbeFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY);
+    const int fd = platform::openRegularFile(path.c_str());
     if (fd < 0)
         return errno == ENOENT ? 0 : errno;
     ::close(fd);

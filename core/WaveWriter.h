@@ -27,7 +27,8 @@ std::vector<std::uint8_t> RecordWaveFile(const std::uint8_t* rec, std::size_t re
 // error code; on failure the target is left as it was and no temporary file remains.
 int ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
-// 0 when path can be opened for reading or does not exist; else the system's error code.
+// 0 when path is a regular file that can be opened for reading, or does not exist; else the
+// system's error code (EISDIR, EINVAL for a named pipe or a device, which is never opened).
 int ProbeFile(const std::string& path);
 
 // Digits grouped by three from the right, one blank between groups: "1 234 567".

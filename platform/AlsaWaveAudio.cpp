@@ -182,35 +182,28 @@ public:
         wantDrop_ = true;
         ask(lk);
     }
+    // A closed device is released at once: a card's own device opens only once, and the next
+    // play must find it free.
     int close()
     {
-        std::lock_guard lk(m_);
+        std::unique_lock lk(m_);
         if (int r = wavequeue::mayClose(closed_, queue_.empty())) return r;
         closed_ = true;
         if (inDev_)
             postTo(guard_, [ev = ev_, d = inDev_] { ev->waveInClosed(d); });
         else
             postTo(guard_, [ev = ev_, d = outDev_] { ev->waveOutClosed(d); });
+        release(lk);
         return AudioOk;
     }
-    // The device object goes: the service ends and closes the device; a thread that does not
-    // come back in time is left to end by itself, with nothing of the caller's left to touch.
+    // The device object goes: the service ends and closes the device, unless a close did.
     void end()
     {
         {
             std::unique_lock lk(m_);
-            quit_ = true;
-            lk.unlock();
-            pcm_->wake();
-            lk.lock();
-            if (!hung_)
-                answered_.wait_for(lk, kAnswerWait, [this] { return finished_; });
-            if (thread_.joinable()) {
-                if (finished_)
-                    thread_.join();
-                else
-                    thread_.detach();
-            }
+            release(lk);
+            if (thread_.joinable())
+                thread_.detach();
             // A call that hangs may still return after the owner is gone: the service must
             // find none of the owner's buffers, nor the owner, to reach.
             cutOff();
@@ -228,6 +221,19 @@ public:
     PcmWait service() { return setup_.input ? serviceInput() : serviceOutput(); }
 
 private:
+    // Ends the service, which closes the device; a thread that does not come back in time is
+    // left to end by itself, with nothing of the caller's left to touch.
+    void release(std::unique_lock<std::mutex>& lk)
+    {
+        quit_ = true;
+        lk.unlock();
+        pcm_->wake();
+        lk.lock();
+        if (!hung_)
+            answered_.wait_for(lk, kAnswerWait, [this] { return finished_; });
+        if (finished_ && thread_.joinable())
+            thread_.join();
+    }
     // Passes the requests to the service and waits, bounded, until it has taken them.
     void ask(std::unique_lock<std::mutex>& lk)
     {
@@ -371,6 +377,11 @@ private:
     // How far the device has played, in frames written since the open.
     bool played(std::uint64_t& out, bool pending)
     {
+        // Dropped and not prepared yet: all that was written is gone, nothing more to hear.
+        if (dropped_) {
+            out = written_;
+            return true;
+        }
         if (!setup_.selfPaced) {
             out = std::min(written_, paceBase_ + framesSince(paceStart_));
             return true;
@@ -412,9 +423,10 @@ private:
             return finish();
         if (rq.drop && !failed_) {
             tail_ = false;
+            // Prepared again only for samples to come: a stop is mostly followed by the close,
+            // and a sound server makes a new stream at each prepare.
             pcm_->drop();
-            if (pcm_->prepare() < 0)
-                fail(-EIO);
+            dropped_ = true;
             paceBase_ = written_;
             paceStart_ = Steady::now();
         }
@@ -461,6 +473,13 @@ private:
         }
 
         bool moved = false;
+        if (frames > 0 && dropped_) {
+            if (pcm_->prepare() < 0) {
+                fail(-EIO);
+                return {};
+            }
+            dropped_ = false;
+        }
         if (frames > 0) {
             const long put = pcm_->writei(scratch_.data(), frames);
             if (put >= 0) {
@@ -706,6 +725,7 @@ private:
     // The service's own.
     std::vector<std::uint8_t> scratch_;
     bool failed_ = false, running_ = false, paceIdle_ = true, tail_ = false, driven_ = false;
+    bool dropped_ = false;  // playback dropped, to be prepared before its next write
     std::uint64_t written_ = 0, lastHeard_ = 0, readSoFar_ = 0, paceBase_ = 0;
     Steady::time_point paceStart_ = Steady::now();
     std::int64_t lastMoveMs_ = -1;

@@ -73,23 +73,4 @@ ReplaceResult replaceFileThrough(const QString& temp, const QString& target, con
     return ReplaceResult::Ok;
 }
 
-bool readRegularFile(const QString& path, QByteArray& bytes)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        QFile f;
-        ok = f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
-        if (ok) {
-            bytes = f.readAll();
-            ok = f.error() == QFileDevice::NoError;
-        }
-    }
-    ::close(fd);
-    return ok;
-}
-
 } // namespace platform

@@ -19,7 +19,4 @@ enum class ReplaceResult {
 ReplaceResult replaceFileThrough(const QString& temp, const QString& target, const QByteArray& bytes,
                                  unsigned mode = 0644);
 
-// Reads a whole file that must not be a link; nothing when it is one or cannot be read.
-bool readRegularFile(const QString& path, QByteArray& bytes);
-
 } // namespace platform

@@ -58,7 +58,8 @@ public:
     void runDue() { advance(0); }
     std::size_t pending() const { return queue_.size(); }
     // Sets the wall clock, as the operator setting the computer's time would; the monotonic
-    // count and what is due go on unchanged.
+    // count and what is due go on unchanged. Local time is then read in t's time zone, so a test
+    // can play a change of summer time whatever zone the machine is in.
     void setLocalNow(const QDateTime& t) { start_ = t.addMSecs(-now_); }
 
 private:

@@ -26,6 +26,8 @@ void installDialogs(Dialogs* d) { g_dialogs = d; }
 int QtDialogs::messageBox(const QString& text, const QString& caption, int buttons, Icon icon)
 {
     QMessageBox box(QApplication::activeWindow());
+    // Boxes quote file names, settings values and peers' texts: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setWindowTitle(caption);
     box.setIcon(icon == Information ? QMessageBox::Information

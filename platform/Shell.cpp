@@ -8,17 +8,27 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "platform/Clock.h"
+
 #include <algorithm>
+#include <memory>
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 Shell* g_shell = nullptr;
+
+// The kernel keeps this much of a process's name.
+constexpr qsizetype kCommLength = 15;
 
 QString fileName(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
@@ -67,7 +77,8 @@ void installShell(Shell* s) { g_shell = s; }
 bool ProcessMatches(const ProcessInfo& p, const QString& name)
 {
     const bool byPath = name.contains(QLatin1Char('/'));
-    for (const QString& candidate : {p.exe, p.argv.value(0), p.script}) {
+    // The first argument is whatever the starter chose: it names nothing.
+    for (const QString& candidate : {p.exe, p.script}) {
         if (candidate.isEmpty())
             continue;
         if (sameName(byPath ? candidate : fileName(candidate), name))
@@ -102,14 +113,36 @@ bool DesktopShell::open(const QString& target)
     return QDesktopServices::openUrl(hasScheme ? asUrl : QUrl::fromLocalFile(target));
 }
 
+int DesktopShell::startProblem(const QString& program)
+{
+    const QString path = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return ENOENT;
+    if (!S_ISREG(st.st_mode) || ::access(QFile::encodeName(path).constData(), X_OK) != 0)
+        return EACCES;
+    // A script runs only through an interpreter that can run.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return 0;  // one may run what one may not read
+    char head[256];
+    const ssize_t n = ::read(fd, head, sizeof head);
+    ::close(fd);
+    if (n < 2 || head[0] != '#' || head[1] != '!')
+        return 0;
+    const std::string_view line(head + 2, static_cast<std::size_t>(n - 2));
+    const std::size_t from = std::min(line.find_first_not_of(" \t"), line.size());
+    const std::string interpreter(line.substr(from, line.find_first_of(" \t\r\n", from) - from));
+    if (::stat(interpreter.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(interpreter.c_str(), X_OK) != 0)
+        return ENOEXEC;
+    return 0;
+}
+
 StartResult DesktopShell::start(const QString& program, const QStringList& args)
 {
     const QString path = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
-        return {false, 0, ENOENT};
-    if (info.isDir() || !info.isExecutable())
-        return {false, 0, EACCES};
+    if (const int problem = startProblem(path))
+        return {false, 0, problem};
     QProcess p;
     p.setProgram(path);
     p.setArguments(args);
@@ -165,13 +198,20 @@ std::vector<ProcessInfo> DesktopShell::processes()
         }
         if (p.exe.isEmpty() && p.argv.isEmpty())
             continue;  // gone, or a kernel thread
-        // A script started through its "#!" line shows its interpreter; its path follows.
-        for (int i = 1; i <= 2 && i < p.argv.size(); ++i) {
+        // A script started through its "#!" line shows its interpreter; its path follows. The
+        // kernel names such a process after the script's file: an argument that merely names a
+        // script (an editor's, say) does not make the process that script.
+        QByteArray comm;
+        if (QFile f(proc + QStringLiteral("/comm")); f.open(QIODevice::ReadOnly))
+            comm = f.read(64).trimmed();
+        for (int i = 1; i <= 2 && i < p.argv.size() && !comm.isEmpty(); ++i) {
             QString candidate = p.argv[i];
             if (candidate.startsWith(QLatin1Char('-')))
                 continue;
             if (!candidate.startsWith(QLatin1Char('/')))
                 candidate = procLink(proc, "cwd") + QLatin1Char('/') + candidate;
+            if (QFile::encodeName(fileName(candidate)).left(kCommLength) != comm)
+                continue;
             if (startsWithHashBang(candidate)) {
                 p.script = QDir::cleanPath(candidate);
                 break;
@@ -184,9 +224,21 @@ std::vector<ProcessInfo> DesktopShell::processes()
 
 bool DesktopShell::terminate(qint64 pid)
 {
-    if (pid <= 0 || pid == ::getpid() || !ownedByMe(QStringLiteral("/proc/%1").arg(pid)))
+    if (pid <= 0 || pid == ::getpid())
         return false;
-    return ::kill(static_cast<pid_t>(pid), SIGTERM) == 0;
+    // Held by its descriptor, the process cannot be swapped for another that gets its number.
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+    if (fd < 0)
+        return false;
+    auto process = std::shared_ptr<int>(new int(fd), [](int* f) {
+        ::close(*f);
+        delete f;
+    });
+    if (!ownedByMe(QStringLiteral("/proc/%1").arg(pid)) || ::syscall(SYS_pidfd_send_signal, fd, SIGTERM, nullptr, 0) != 0)
+        return false;
+    // One that ignores the request is ended all the same, so that no second copy runs beside it.
+    clock().callAfter(kKillGraceMs, [process] { ::syscall(SYS_pidfd_send_signal, *process, SIGKILL, nullptr, 0); });
+    return true;
 }
 
 QString DesktopShell::findProgram(const QString& name) { return QStandardPaths::findExecutable(name); }

@@ -23,7 +23,7 @@ struct ProcessInfo {
     qint64 pid = 0;
     QString exe;         // the executable's full path (for a script: its interpreter)
     QStringList argv;
-    QString script;      // a script run through its "#!" line: its full path
+    QString script;      // a script run through its "#!" line (the kernel named the process after it)
 };
 
 class Shell {
@@ -34,11 +34,16 @@ public:
     virtual bool open(const QString& target) = 0;
     // A name without a slash is looked for on the PATH.
     virtual StartResult start(const QString& program, const QStringList& args) = 0;
+    // Why start() of that program would fail before it runs (an error code as above), 0 when
+    // nothing is seen against it.
+    virtual int startProblem(const QString& program) = 0;
     // Whether a process that start() gave still runs.
     virtual bool running(qint64 pid) = 0;
     // This user's processes, in the order of the process list, this program left out.
     virtual std::vector<ProcessInfo> processes() = 0;
+    // Asks the process to end, and ends it kKillGraceMs later if it has not.
     virtual bool terminate(qint64 pid) = 0;
+    static constexpr int kKillGraceMs = 1000;
     // The full path of a program on the PATH, empty when none is installed.
     virtual QString findProgram(const QString& name) = 0;
 };
@@ -47,8 +52,8 @@ Shell& shell();
 void installShell(Shell* s);
 
 // The process's names the way a user calls it: a name with a slash is compared with the full
-// paths of its executable, its first argument and its script, any other name with their file
-// names; letters are compared without regard to case (ASCII only).
+// paths of its executable and its script, any other name with their file names; letters are
+// compared without regard to case (ASCII only). The arguments, the first included, are not.
 bool ProcessMatches(const ProcessInfo& p, const QString& name);
 // Whether one of this user's processes bears that name.
 bool IsProcessRunning(const QString& name);
@@ -60,6 +65,7 @@ class DesktopShell final : public Shell {
 public:
     bool open(const QString& target) override;
     StartResult start(const QString& program, const QStringList& args) override;
+    int startProblem(const QString& program) override;
     bool running(qint64 pid) override;
     std::vector<ProcessInfo> processes() override;
     bool terminate(qint64 pid) override;
@@ -96,6 +102,9 @@ public:
             live.insert(r.pid);
         return r;
     }
+    // The answer of startProblem().
+    int problem = 0;
+    int startProblem(const QString&) override { return problem; }
     bool running(qint64 pid) override { return live.count(pid) != 0; }
     std::vector<ProcessInfo> processes() override { return table; }
     bool terminate(qint64 pid) override

@@ -30,8 +30,11 @@ struct SimulatedCard::Shared {
     bool hung = false;
     int underruns = 0, overruns = 0;
     std::uint64_t calls = 0;
+    std::vector<std::string> controls;
     std::vector<Segment> heard;
     std::set<SimPcm*> streams;
+    int open[2] = {0, 0};  // not closed yet: playback, capture
+    int mostPlayback = 0;
     std::mt19937 rng{1};
     bool threads = false;
     std::int64_t now() const { return threads ? steadyMs() : clock().monotonicMs(); }
@@ -45,12 +48,17 @@ public:
     {
         std::lock_guard lk(sh_->m);
         sh_->streams.insert(this);
+        const int n = ++sh_->open[s.input];
+        if (!s.input)
+            sh_->mostPlayback = std::max(sh_->mostPlayback, n);
         frameBytes_ = s.channels * (s.bits == 16 || s.wide ? 2 : 1);
     }
     ~SimPcm() override
     {
         cancelWake();
         std::lock_guard lk(sh_->m);
+        if (!closed_)
+            --sh_->open[setup_.input];
         sh_->streams.erase(this);
         sh_->cv.notify_all();
     }
@@ -129,6 +137,7 @@ public:
     {
         std::unique_lock lk(sh_->m);
         ++sh_->calls;
+        sh_->controls.emplace_back("prepare");
         if (sh_->failErr) return -sh_->failErr;
         sync();
         state_ = PcmState::Prepared;
@@ -140,6 +149,7 @@ public:
     {
         std::unique_lock lk(sh_->m);
         ++sh_->calls;
+        sh_->controls.emplace_back("start");
         if (sh_->failErr) return -sh_->failErr;
         if (state_ != PcmState::Prepared) return -EBADFD;
         startLocked();
@@ -149,6 +159,7 @@ public:
     {
         std::unique_lock lk(sh_->m);
         ++sh_->calls;
+        sh_->controls.emplace_back("drop");
         if (sh_->failErr) return -sh_->failErr;
         sync();
         state_ = PcmState::Other;
@@ -160,6 +171,9 @@ public:
     {
         std::lock_guard lk(sh_->m);
         ++sh_->calls;
+        sh_->controls.emplace_back("close");
+        if (!closed_)
+            --sh_->open[setup_.input];
         closed_ = true;
     }
     void wait(int timeoutMs, bool device) override
@@ -414,6 +428,12 @@ std::uint64_t SimulatedCard::calls() const
     return shared_->calls;
 }
 
+std::vector<std::string> SimulatedCard::controls() const
+{
+    std::lock_guard lk(shared_->m);
+    return shared_->controls;
+}
+
 std::vector<SimulatedCard::Segment> SimulatedCard::heard() const
 {
     std::lock_guard lk(shared_->m);
@@ -424,6 +444,18 @@ int SimulatedCard::openStreams() const
 {
     std::lock_guard lk(shared_->m);
     return static_cast<int>(shared_->streams.size());
+}
+
+int SimulatedCard::playbackOpen() const
+{
+    std::lock_guard lk(shared_->m);
+    return shared_->open[0];
+}
+
+int SimulatedCard::mostPlaybackOpen() const
+{
+    std::lock_guard lk(shared_->m);
+    return shared_->mostPlayback;
 }
 
 std::int64_t SimulatedCard::nowMs() const { return shared_->now(); }
@@ -438,6 +470,11 @@ int SimulatedCard::open(const std::string& name, PcmSetup& setup, std::unique_pt
         std::lock_guard lk(shared_->m);
         if (shared_->failErr)
             return -shared_->failErr;
+        if (exclusive && shared_->open[setup.input] > 0) {
+            if (!setup.input)
+                shared_->mostPlayback = std::max(shared_->mostPlayback, shared_->open[0] + 1);
+            return -EBUSY;
+        }
     }
     if (!rates.empty() && std::find(rates.begin(), rates.end(), setup.rate) == rates.end())
         return -EINVAL;

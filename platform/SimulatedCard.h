@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/AlsaPcm.h"
@@ -37,6 +38,9 @@ public:
     // Like a sound server's stream still being set up: playback cannot tell its delay before it
     // has started.
     bool delayUnknownBeforeStart = false;
+    // Like a card's own device (hw:): a direction opens once; a second open while the first is
+    // not closed fails busy.
+    bool exclusive = false;
 
     // ---- faults, from the test's thread ----
     void fail(int err);  // every later call, and every open, fails with -err (ENODEV: unplugged)
@@ -52,8 +56,13 @@ public:
     int underruns() const;
     int overruns() const;
     std::uint64_t calls() const;  // every call the layer made of the card
+    // The streams' prepare, start, drop and close calls, in order.
+    std::vector<std::string> controls() const;
     std::vector<Segment> heard() const;
     int openStreams() const;
+    // Playback streams open and not closed yet; the most ever open, or asked for, at once.
+    int playbackOpen() const;
+    int mostPlaybackOpen() const;
     // The card's time in ms, as its streams see it.
     std::int64_t nowMs() const;
 

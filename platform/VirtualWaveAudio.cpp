@@ -297,6 +297,7 @@ int VirtualWaveAudio::openOutput(int device, const WaveFormat& fmt, WaveEvents* 
 {
     if (int f = takeFailure("openOutput")) return f;
     if (device < -1 || device >= outputCount()) return AudioBadDevice;
+    stats.mostOutputsOpen = std::max(stats.mostOutputsOpen, openOutputs_ + 1);
     if (openOutputs_ > 0) return AudioAllocated;
     lastOutputFormat = fmt;
     out = std::make_unique<VirtualOut>(*this, fmt, events);

@@ -21,6 +21,7 @@ public:
     };
     struct Stats {
         int inputOpens = 0, inputCloses = 0, outputOpens = 0, outputCloses = 0;
+        int mostOutputsOpen = 0;  // open, or asked for, at once
     };
 
     std::vector<std::string> inputs{"Virtual capture"};

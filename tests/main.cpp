@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -7,6 +8,26 @@
 
 #include "platform/NamedObjects.h"
 #include "ui/ProgramFiles.h"
+
+namespace {
+
+// Each test leaves the process as it found it: a station makes its program folder the current
+// folder, and tests point the program folder at folders of their own that go with them.
+class ProcessFolders : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        current_ = QDir::currentPath();
+        program_ = ProgramFolder();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        QDir::setCurrent(current_);
+        SetProgramFolder(program_);
+    }
+    QString current_, program_;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,5 +42,6 @@ int main(int argc, char** argv)
     const std::string run = ".test." + std::to_string(::getpid());
     platform::setChannelNames({"UNIFREQSHAREDMEMORY" + run, "UNIFREQMUTEX" + run, "UNIFREQEVENT" + run});
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessFolders);
     return RUN_ALL_TESTS();
 }

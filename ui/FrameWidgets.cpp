@@ -1,6 +1,9 @@
 #include "ui/FrameWidgets.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include "platform/Shell.h"
 
@@ -101,4 +104,17 @@ void WrapCheckBox::paintEvent(QPaintEvent*)
         fr.rect = tr.adjusted(-1, -1, 1, 1) & rect();
         p.drawPrimitive(QStyle::PE_FrameFocusRect, fr);
     }
+}
+
+bool PlainToolTips::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
+        return false;
+    auto* w = static_cast<QWidget*>(watched);
+    const QString hint = w->toolTip();
+    if (hint.isEmpty())
+        return false;  // Qt hides the tip, or asks the parent
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), Qt::convertFromPlainText(hint, Qt::WhiteSpacePre), w,
+                       QRect(), w->toolTipDuration());
+    return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Small widgets of the window frame: a picture that can be clicked, a web link and a wrapping
-// check box.
+// check box; and the hints' display.
 #include <QCheckBox>
 #include <QLabel>
 #include <QString>
@@ -50,4 +50,14 @@ protected:
 private:
     int indicatorSpace() const;
     QRect textRect(int width) const;
+};
+
+// Shows the hints of the application's widgets as plain text: hints carry file names and
+// settings values, which must never be read as markup. The hint itself stays as it was set.
+class PlainToolTips : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

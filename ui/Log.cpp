@@ -40,18 +40,15 @@ void TForm1::AddToLog(const QString& text)
     for (const auto& l : lines)
         out << QString::fromStdString(l);
     MemoLog->setPlainText(out.join(QLatin1Char('\n')));
-    if (LogWriteBlocked)
-        return;
     // A failure leaves the entry in memory; the next write that succeeds carries it.
     WriteTextLinesReplacing(ProgramFile(settings::kLogFile), out);
 }
 
 void TForm1::LoadLog()
 {
+    // A log that cannot be read is replaced by the memo's lines at the next write.
     const auto lines = ReadLogLines(ProgramFile(settings::kLogFile));
-    if (!lines) {
-        LogWriteBlocked = true;
+    if (!lines)
         return;
-    }
     MemoLog->setPlainText(lines->join(QLatin1Char('\n')));
 }

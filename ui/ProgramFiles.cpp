@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 
+#include "platform/RegularFile.h"
 #include "ui/SettingsCodec.h"
+
+#include <unistd.h>
 
 namespace {
 QString& folderOverride()
@@ -43,23 +46,35 @@ void SetProgramFolder(const QString& folder) { folderOverride() = folder; }
 
 QString ProgramFile(const char* name) { return QDir(ProgramFolder()).filePath(QString::fromLatin1(name)); }
 
+std::optional<TextLines> ReadBoundedTextLines(const QString& path)
+{
+    QByteArray bytes;
+    const auto r = platform::readRegularFile(path, bytes, static_cast<qint64>(settings::kSettingsMaxBytes));
+    if (r == platform::ReadResult::Failed)
+        return std::nullopt;
+    const auto b = settings::boundedLines(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                          r == platform::ReadResult::Cut);
+    return TextLines{toStringList(b.lines), toStringList(b.cutKeys), b.endCut};
+}
+
 std::optional<QStringList> ReadTextLines(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    auto r = ReadBoundedTextLines(path);
+    if (!r)
         return std::nullopt;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    const auto text = settings::decodeFileText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    return toStringList(settings::splitLines(text));
+    return std::move(r->lines);
 }
 
 std::optional<QStringList> ReadLogLines(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const int fd = platform::openRegularFile(path);
+    if (fd < 0)
         return std::nullopt;
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     bool failed = false;
     const auto lines = settings::readLog(static_cast<std::uint64_t>(f.size()), [&](std::uint64_t at, std::size_t count) {
         if (!f.seek(static_cast<qint64>(at))) {

@@ -11,7 +11,14 @@ QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
 QString ProgramFile(const char* name);
 
-// The lines of a text file, UTF-8 or code page 1252; nothing when it cannot be read.
+// The lines of a regular file, UTF-8 or code page 1252, bounded as the settings file is read
+// (settings::boundedLines), with what was left out; nothing when it cannot be read.
+struct TextLines {
+    QStringList lines;
+    QStringList cutKeys;
+    bool endCut = false;
+};
+std::optional<TextLines> ReadBoundedTextLines(const QString& path);
 std::optional<QStringList> ReadTextLines(const QString& path);
 // The log's first line and newest lines, bounded whatever the file holds (settings::readLog).
 std::optional<QStringList> ReadLogLines(const QString& path);

@@ -1,13 +1,16 @@
 // The settings file: the writer, the reader and the key-by-key glue to the controls.
-#include <QFile>
 #include <QLocale>
 #include <QDir>
 #include <QWidget>
 
 #include <algorithm>
+#include <unistd.h>
 
+#include "automation/CodeList.h"
+#include "automation/MessageRules.h"
 #include "automation/TFormTCPIP.h"
 #include "platform/Dialogs.h"
+#include "platform/RegularFile.h"
 #include "ui/ControlAccess.h"
 #include "ui/ProgramFiles.h"
 #include "ui/SettingsCodec.h"
@@ -176,8 +179,10 @@ QStringList TForm1::BuildSettingsLines()
                 } else if (k == "LANGUAGE=") {
                     line(controls::isChecked(c) ? QStringLiteral("F") : QStringLiteral("E"));
                 } else if (k == "DTMF_CODE=") {
+                    // A header row read back from a file that once got one is not written again.
                     for (int i = 1; i < controls::count(c); ++i)
-                        line(controls::itemText(c, i));
+                        if (controls::itemText(c, i) != QLatin1String(codelist::kHeaderRow))
+                            line(controls::itemText(c, i));
                 } else if (k == "CREINIT=" || k.rfind("CDPLAN", 0) == 0) {
                     for (int col = 1; col <= 3; ++col)
                         for (int row = 1; row <= 18; ++row) {
@@ -286,6 +291,24 @@ void TForm1::ForgetUnapplied(const char* key)
     UnappliedReport.remove(unappliedReportOf(key));
 }
 
+void TForm1::NoteSettingsCut(const QStringList& cutKeys, bool endCut)
+{
+    auto report = [this](const QString& what) {
+        const QString text = QStringLiteral(" ") + what + QStringLiteral(" cut /");
+        if (!UnappliedReport.contains(text))
+            UnappliedReport += text;
+    };
+    for (const QString& key : cutKeys) {
+        // Only a key of ours is named: anything else could be any text at all.
+        if (settings::findKey(key.toStdString()))
+            report(key.chopped(1));
+        else
+            report(QString::fromLatin1(settings::kSettingsFile));
+    }
+    if (endCut)
+        report(QString::fromLatin1(settings::kSettingsFile));
+}
+
 void TForm1::SnapshotUnapplied()
 {
     if (UnappliedSettings.empty())
@@ -383,8 +406,9 @@ void TForm1::ApplySettingsFile()
         auto applyPath = [&](QObject* edit, QString* target, QObject* button) {
             QString path;
             if (!value.isEmpty()) {
-                QFile f(value);
-                if (f.open(QIODevice::ReadOnly)) {
+                // Opened as the player opens what it plays: nothing but a regular file will do.
+                if (const int fd = platform::openRegularFile(value); fd >= 0) {
+                    ::close(fd);
                     path = value;
                 } else {
                     PanelLastError->setText(PanelLastError->text() + QStringLiteral(" ") + QString::fromLatin1(d->key).chopped(1)
@@ -536,7 +560,7 @@ void TForm1::ApplySettingsFile()
                         MessagePeriod[n] = *number;
                         if (n == 5 && CheckBoxPing->isChecked())
                             if (QObject* label = FindControl(nullptr, "LabelEtatPing"))
-                                controls::setText(label, QStringLiteral("PING=ON..") + value + QStringLiteral("s"));
+                                controls::setText(label, QStringLiteral("PING=ON..%1s").arg(messagerules::periodSeconds(*number)));
                     }
                 } else if (value == kOn) {
                     MessageLoop[n] = true;

@@ -33,6 +33,21 @@ std::vector<std::string> splitLines(std::string_view text);
 // Every line ended by CR LF, the last one too.
 std::string joinLines(const std::vector<std::string>& lines);
 
+// A settings file is read to this many bytes at most, and a line of it is used only when it
+// is whole within this many: a broken or planted file costs a start no more than that.
+inline constexpr std::size_t kSettingsMaxBytes = std::size_t(16) << 20;
+inline constexpr std::size_t kSettingsMaxLineBytes = std::size_t(1) << 20;
+struct BoundedLines {
+    std::vector<std::string> lines;  // decoded, each on its own
+    // What was left out: the key of each line too long (empty for a line without "=" in
+    // its first maxLine bytes), and whether the end of the file was not read.
+    std::vector<std::string> cutKeys;
+    bool endCut = false;
+};
+// The lines of the first bytes of a file (endCut: the file holds more). A line longer than
+// maxLine, and the last line when the end was not read, are left out whole.
+BoundedLines boundedLines(std::string_view bytes, bool endCut, std::size_t maxLine = kSettingsMaxLineBytes);
+
 // ---------------------------------------------------------------- lines and values
 struct Line {
     std::string key;    // up to and including the first "="

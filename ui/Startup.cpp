@@ -19,8 +19,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "automation/CodeList.h"
 #include "automation/TFormTCPIP.h"
+#include "automation/TcpLineServer.h"
+#include "automation/VersionCheck.h"
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Timer.h"
 #include "ui/ControlAccess.h"
@@ -59,6 +63,9 @@ void requestTerminate(TForm1& form)
     if (!g_programRunning)
         return;
     if (nestedLoop()) {
+        // Nothing is destroyed on this way out: the lines sent last must still reach the clients.
+        if (form.IdTCPServer)
+            form.IdTCPServer->flushClients();
         std::fflush(nullptr);
         ::_exit(0);
     }
@@ -93,6 +100,8 @@ void releaseEverything(TForm1& f)
     // Nothing may fire, nor come in from another thread, while the audio memory goes.
     f.HandOversClosed = true;
     f.StopIpc();
+    // Its connection and its file go now: from a nested wait the program ends without unwinding.
+    f.VersionCheck->cancel();
     platform::Timer::stopAll();
     f.ButtonStopRecordClick();
     f.ButtonStopRelectureClick();
@@ -125,7 +134,8 @@ void TForm1::Unit1Initialization()
     const QString temp = ProgramFile(settings::kSettingsTemp);
     // A save that was written whole but not renamed is the newest settings. Its bytes go into
     // a file made anew, so that a link left at the temporary name never becomes the settings.
-    if (QByteArray bytes; platform::readRegularFile(temp, bytes)
+    if (QByteArray bytes; platform::readRegularFile(temp, bytes, static_cast<qint64>(settings::kSettingsMaxBytes), false)
+                              == platform::ReadResult::Ok
                           && settings::looksComplete(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
         platform::replaceFileThrough(temp, file, bytes, 0444);
     g_settingsFileExisted = QFile::exists(file);
@@ -276,7 +286,7 @@ void TForm1::FormActivate()
     LoadedWaveLength = 0;
     if (QObject* codes = FindControl(nullptr, "ListBoxCodesDTMF")) {
         controls::clearItems(codes);
-        controls::addItem(codes, QStringLiteral(" [DTMF]"));
+        controls::addItem(codes, QLatin1String(codelist::kHeaderRow));
     }
     if (QObject* about = FindControl("FormInfo", "Label1"))
         controls::setText(about, QStringLiteral("UNIFREQ  V") + QString::fromLatin1(settings::kVersion));
@@ -304,8 +314,10 @@ void TForm1::FormActivate()
     bool apply = true;
     if (SettingsFileExisted) {
         // A file that cannot be read is left alone, as an empty one: nothing rewrites it.
-        const auto lines = ReadTextLines(ProgramFile(settings::kSettingsFile));
-        MemoFile = lines.value_or(QStringList{});
+        const auto read = ReadBoundedTextLines(ProgramFile(settings::kSettingsFile));
+        MemoFile = read ? read->lines : QStringList{};
+        if (read)
+            NoteSettingsCut(read->cutKeys, read->endCut);
         apply = !MemoFile.isEmpty();
         if (apply)
             ApplySettingsFile();

@@ -1,5 +1,6 @@
 #include "ui/TForm1.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -7,12 +8,14 @@
 #include <QVBoxLayout>
 
 #include "platform/Dialogs.h"
+#include "ui/FrameWidgets.h"
 #include "ui/Texts.h"
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("UNIFREQ"));
+    qApp->installEventFilter(new PlainToolTips(this));
     for (auto& b : PlayBlocks)
         b.clear();
     for (int i = 1; i <= 10; ++i)

@@ -163,6 +163,7 @@ public:
     int RunningSequences = 0;
     int SequenceStartBySchedule = 0;
     int SequenceStartByCommand = 0;
+    // The code a program panel adds on OK; set when the editor opens the panel.
     QString EditedDtmfCode;
     std::array<QDateTime, 10> PlanLastRun;     // [1..9]
     bool SkipPriorityKeyOnce = false;
@@ -886,6 +887,10 @@ public:
     // The code whose row a program panel replaces on OK; empty for a new row. Held by code, not
     // by row number, so a list that changed meanwhile loses no other row.
     QString DtmfCodeToReplace;
+    // The action checked with EditedDtmfCode when a program panel opened.
+    QString EditedDtmfAction;
+    // Hides both program panels and forgets what they were to add.
+    void CloseProgramPanels();
     class QTextEdit* RichEditPrint = nullptr;  // hidden
 
     // ---------------------------------------------------------------- announcement panels (the pattern)
@@ -1049,6 +1054,9 @@ private:
     // Refuses while capture runs ready to record; else stops capture and, with `key`, keys and
     // waits the transmitter delay. False when it refused.
     bool TakeCardAndKeyForOutside(bool key);
+    // Its two halves, for a launch that has more to check before it keys.
+    bool TakeCardForOutside();
+    void KeyForOutside(bool key);
     // A DTMF start that started nothing must not count for the next manual one.
     void ForgetDtmfStartUnlessRunning();
     // Capture left stopped by the caller of a refused clock start runs again.
@@ -1106,6 +1114,8 @@ public:
     void RefreshBeaconCaption();
     // The inactivity stop shows in red; one mechanism only, so the colour always shows.
     void ShowBeaconHeld(bool held);
+    // The mute has ended: a beacon whose period changed meanwhile starts its count again.
+    void BeaconAfterMute();
     void EditPeriodeBaliseChange();
     void ComboBoxPeriodeBaliseChange();
     void CheckBoxBaliseClick();
@@ -1168,8 +1178,13 @@ public:
     // (the transmitter stays keyed and capture stays stopped); otherwise ReadoutContinues is
     // cleared and the end of the play releases as after any announcement.
     bool ReadoutKeepsTransmitter();
+    // Between two files of a read-out that will play nothing more (a request stopped it, a reply
+    // said nothing): it ends as its last file would have, released and listening again.
+    void EndIdleReadout();
 private:
     bool ReadoutUnderWay() const;
+    void FrequencyReadoutTick();
+    void SmeterReadoutTick();
     void FrequencyReadoutStep();
     void SmeterReadoutStep();
     void PlayScanning(bool last);
@@ -1257,11 +1272,12 @@ public:
     // A later line of the key applied after all: the report no longer names it.
     void ForgetUnapplied(const char* key);
     void SnapshotUnapplied();
+    // Lines of the settings file left out for their length, by key, and an end not read:
+    // shown with the start-up's other reports.
+    void NoteSettingsCut(const QStringList& cutKeys, bool endCut);
 
     // ---------------------------------------------------------------- log
     QPlainTextEdit* MemoLog = nullptr;
-    // A log that could not be read at start is not overwritten.
-    bool LogWriteBlocked = false;
     void AddToLog(const QString& text);
     void LoadLog();
 

@@ -1,13 +1,20 @@
 #pragma once
 // Small controls that behave as the station logic expects of them.
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
-// Gives a control its name, which the language tables and the settings find it by.
+#include <type_traits>
+
+// Gives a control its name, which the language tables and the settings find it by. A named
+// label may be given outside text (a peer's line, a file name, a settings value): it shows
+// its text as it stands, never as markup.
 template <class W>
 W* named(W* w, const char* name)
 {
     w->setObjectName(QString::fromLatin1(name));
+    if constexpr (std::is_base_of_v<QLabel, W>)
+        w->setTextFormat(Qt::PlainText);
     return w;
 }
 

@@ -35,7 +35,7 @@ const DtmfKey* keyForVirtualKey(int virtualKey)
     return nullptr;
 }
 
-int virtualKeyOf(int qtKey, bool keypad)
+int virtualKeyOf(int qtKey, const QString& text, bool keypad)
 {
     if (keypad) {
         if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
@@ -53,15 +53,13 @@ int virtualKeyOf(int qtKey, bool keypad)
         return qtKey;  // same codes
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
         return qtKey;
-    switch (qtKey) {
-    // The quote key, plain or shifted, where the table has "#"...
-    case Qt::Key_Apostrophe:
-    case Qt::Key_QuoteDbl:
-    // ...and "#" and "*" wherever the layout puts them (Shift+3 and Shift+8 on a US keyboard).
-    case Qt::Key_NumberSign: return 222;
-    case Qt::Key_Asterisk: return 106;
-    default: return 0;
-    }
+    // "#" and "*" wherever the layout puts them (Shift+3 and Shift+8 on a US keyboard). The quote
+    // keys are not "#": on a French keyboard they are the 3 and 4 keys unshifted.
+    if (qtKey == Qt::Key_NumberSign || text == QLatin1String("#"))
+        return 222;
+    if (qtKey == Qt::Key_Asterisk || text == QLatin1String("*"))
+        return 106;
+    return 0;
 }
 
 } // namespace keyburst

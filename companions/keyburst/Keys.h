@@ -2,6 +2,8 @@
 // The sixteen keys of the pad: their tone pairs, buttons and keyboard codes.
 #include <array>
 
+#include <QString>
+
 namespace keyburst {
 
 struct DtmfKey {
@@ -16,8 +18,9 @@ struct DtmfKey {
 const std::array<DtmfKey, 16>& dtmfKeys();
 // The key a keyboard code selects, or nullptr.
 const DtmfKey* keyForVirtualKey(int virtualKey);
-// The virtual-key code of a key as the window receives it (0 when it has none we know); the
-// characters "#" and "*" give the codes of their keys in the table on any keyboard layout.
-int virtualKeyOf(int qtKey, bool keypad);
+// The virtual-key code of a key as the window receives it, with the text it types (0 when it
+// has none we know); the characters "#" and "*" give the codes of their keys in the table on any
+// keyboard layout.
+int virtualKeyOf(int qtKey, const QString& text, bool keypad);
 
 } // namespace keyburst

@@ -194,7 +194,7 @@ bool TForm1::isHeldKey(const QKeyEvent* event) const
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
-    const int virtualKey = virtualKeyOf(event->key(), event->modifiers() & Qt::KeypadModifier);
+    const int virtualKey = virtualKeyOf(event->key(), event->text(), event->modifiers() & Qt::KeypadModifier);
     if (!event->isAutoRepeat()) {
         if (keyForVirtualKey(virtualKey)) {
             heldVirtualKey_ = virtualKey;
@@ -215,7 +215,7 @@ void TForm1::keyReleaseEvent(QKeyEvent* event)
     if (!event->isAutoRepeat()) {
         if (isHeldKey(event))
             heldVirtualKey_ = 0;
-        FormKeyUp(virtualKeyOf(event->key(), event->modifiers() & Qt::KeypadModifier));
+        FormKeyUp(virtualKeyOf(event->key(), event->text(), event->modifiers() & Qt::KeypadModifier));
     }
     event->accept();
 }

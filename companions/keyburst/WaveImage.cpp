@@ -29,6 +29,50 @@ Real sinePoint(const TfreqObj& c, int i, int sampleRate)
 
 int trunc(Real v) { return static_cast<int>(std::trunc(v)); }
 
+// A sine component's samples, sin(2 pi (i f / rate + phase / 360)), by turning a unit vector one
+// sample's angle at a time: a sine per sample in extended precision made a key press wait some
+// 50 ms. The position is set afresh from the exact turn count every few hundred samples, so
+// rounding never adds up to more than a few units of the last place.
+class SineRun {
+public:
+    SineRun(const TfreqObj& c, int sampleRate) : f_(c.Frequency), rate_(sampleRate), phase_(c.Phase % 360 / 360.0)
+    {
+        const double step = kTwoPi * static_cast<double>(f_ % rate_) / rate_;
+        stepSin_ = std::sin(step);
+        stepCos_ = std::cos(step);
+    }
+    double next()
+    {
+        if (left_ == 0)
+            anchor();
+        --left_;
+        const double v = sin_;
+        const double s = sin_ * stepCos_ + cos_ * stepSin_;
+        cos_ = cos_ * stepCos_ - sin_ * stepSin_;
+        sin_ = s;
+        ++i_;
+        return v;
+    }
+
+private:
+    static constexpr double kTwoPi = 6.283185307179586476925286766559;
+    static constexpr int kAnchorEvery = 256;
+    void anchor()
+    {
+        // Whole turns dropped in integers: the angle stays below one turn, exact to the last place.
+        const double turns = static_cast<double>(static_cast<long long>(i_) * f_ % rate_) / rate_ + phase_;
+        sin_ = std::sin(kTwoPi * turns);
+        cos_ = std::cos(kTwoPi * turns);
+        left_ = kAnchorEvery;
+    }
+    long long f_, rate_;
+    double phase_;
+    double stepSin_ = 0, stepCos_ = 1;
+    double sin_ = 0, cos_ = 1;
+    long long i_ = 0;
+    int left_ = 0;
+};
+
 } // namespace
 
 BuiltWave buildWaveImage(const std::vector<const TfreqObj*>& components, int durationMs, int volume, int sampleRate)
@@ -73,26 +117,34 @@ BuiltWave buildWaveImage(const std::vector<const TfreqObj*>& components, int dur
                 out.beep = true;
     }
 
-    for (int i = 0; i < n; ++i) {
-        int s = 127;
-        for (const TfreqObj* c : components) {
-            if (c->Frequency >= half)
-                continue;
-            const Real a = static_cast<Real>(volume) * c->Amplitude / 1000;
+    // Each component's share, added into the samples one component at a time.
+    std::vector<int> sum(static_cast<std::size_t>(std::max(n, 0)), 127);
+    for (const TfreqObj* c : components) {
+        if (n <= 0 || c->Frequency >= half)
+            continue;
+        const Real a = static_cast<Real>(volume) * c->Amplitude / 1000;
+        if (c->Waveform == Sine) {
+            SineRun sine(*c, sampleRate);
+            const double ad = static_cast<double>(a);
+            for (int& s : sum)
+                s += static_cast<int>(sine.next() * ad);
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
             const Real pos = static_cast<Real>(i) / (static_cast<Real>(sampleRate) / c->Frequency)
                              + static_cast<Real>(c->Phase) / 360;
             const Real f = pos - std::trunc(pos);
+            int& s = sum[static_cast<std::size_t>(i)];
             switch (c->Waveform) {
-            case Sine: s += trunc(sinePoint(*c, i, sampleRate) * a); break;
             case Square: s += f < 0.5L ? -trunc(a) : trunc(a); break;
             case Sawtooth: s += trunc(a * (2 * f - 1)); break;
             case Triangle: s += f < 0.5L ? trunc(a * (4 * f - 1)) : trunc(a * (3 - 4 * f)); break;
             default: break;
             }
         }
-        const int v = peak > 127 ? s * 127 / peak : s;
-        w.push_back(static_cast<std::uint8_t>(v));
     }
+    for (const int s : sum)
+        w.push_back(static_cast<std::uint8_t>(peak > 127 ? s * 127 / peak : s));
     return out;
 }
 

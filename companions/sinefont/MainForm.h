@@ -14,6 +14,7 @@
 #include "companions/sinefont/ToneSynth.h"
 #include "platform/Timer.h"
 #include "platform/WaveAudio.h"
+#include "platform/WindowPlace.h"
 
 class QAction;
 class QCheckBox;
@@ -131,6 +132,9 @@ public:
     QString ProgramFolder;
     bool SettingsFileExisted = false;
     bool ActivatedOnce = false;
+    // The window's size as built: no smaller window is taken from the file, where the screen
+    // is large enough.
+    QSize DesignSize;
     // Opens a help page; the desktop's handler for local files unless a test replaces it.
     std::function<void(const QUrl&)> openUrl;
 
@@ -159,6 +163,8 @@ private:
     // The card failed mid-tone: the tone ends as a stop would end it.
     void OnWaveOutFailed();
     void applySettingsLine(const QString& key, const QString& value);
+    // The place and size the file gives, taken onto the screen once it is read.
+    platform::WindowPlace placeRead_;
 
     // What the synthesis reads while a device is open, taken at its open.
     double synthTone1_ = 0, synthTone2_ = 0;

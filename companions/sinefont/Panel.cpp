@@ -346,6 +346,7 @@ void TForm1::buildControls()
         spin->installEventFilter(this);
 
     resize(648, 317 + menuBar()->sizeHint().height());
+    DesignSize = size();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e)

@@ -25,10 +25,15 @@ void TForm1::FormActivate()
         return;
     ActivatedOnce = true;
     if (SettingsFileExisted) {
+        placeRead_ = {x(), y(), width(), height()};
         QString key, value;
         for (const QString& line : readSettingsLines(QDir(ProgramFolder).filePath(kSettingsName)))
             if (splitSettingsLine(line, key, value))
                 applySettingsLine(key, value);
+        // Only a place on the screen is used, and so saved again.
+        const QRect r = platform::fitOnScreen(placeRead_, DesignSize, frameGeometry().size() - size());
+        resize(r.size());
+        move(r.topLeft());
     }
     GroupBoxDTMF->hide();
     GroupBoxCTCSS->show();
@@ -40,16 +45,16 @@ void TForm1::applySettingsLine(const QString& key, const QString& value)
     const auto number = settingsNumber(value);
     if (key == QLatin1String("POSL=")) {
         if (number)
-            move(*number, y());
+            placeRead_.x = *number;
     } else if (key == QLatin1String("POST=")) {
         if (number)
-            move(x(), *number);
+            placeRead_.y = *number;
     } else if (key == QLatin1String("POSH=")) {
         if (number)
-            resize(width(), *number);
+            placeRead_.height = *number;
     } else if (key == QLatin1String("POSW=")) {
         if (number)
-            resize(*number, height());
+            placeRead_.width = *number;
     } else if (key == QLatin1String("FTONE=")) {
         edtF1->setText(value);
     } else if (key == QLatin1String("LTONE=")) {

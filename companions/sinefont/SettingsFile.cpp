@@ -1,10 +1,12 @@
 #include "companions/sinefont/SettingsFile.h"
 
 #include <QDir>
-#include <QFile>
 
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
+#include "platform/RegularFile.h"
+
+#include <algorithm>
 
 namespace sinefont {
 
@@ -77,10 +79,15 @@ QString decodeSettingsText(const QByteArray& bytes)
 
 QStringList readSettingsLines(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // Only a regular file: a named pipe at the name would hold the start for good.
+    QByteArray bytes;
+    const auto read = platform::readRegularFile(path, bytes, kSettingsMaxBytes);
+    if (read == platform::ReadResult::Failed)
         return {};
-    QString text = decodeSettingsText(f.readAll());
+    // A line that the bound cuts is not the line the file holds.
+    if (read == platform::ReadResult::Cut)
+        bytes.truncate(std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
+    QString text = decodeSettingsText(bytes);
     // CR LF, LF or a lone CR, as editors of every system end lines.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -11,6 +11,8 @@ namespace sinefont {
 inline const QString kVersion = QStringLiteral("1.1.2");
 inline const QString kSettingsName = QStringLiteral("Sinefont.ini");
 inline const QString kSettingsTempName = QStringLiteral("Sinefont.in_");
+// The file holds a few short lines; no more than this is ever read of it.
+inline constexpr qint64 kSettingsMaxBytes = qint64(1) << 20;
 
 struct SettingsValues {
     int posL = 0, posT = 0, posH = 0, posW = 0;
@@ -37,7 +39,8 @@ std::optional<int> presetNumberOfKey(const QString& key);
 
 // Line by line: UTF-8, or code page 1252 for a line that is not valid UTF-8.
 QString decodeSettingsText(const QByteArray& bytes);
-// The file's lines (CR LF, LF or CR); nothing when it cannot be read.
+// The lines (CR LF, LF or CR) of a regular file, to kSettingsMaxBytes; nothing when it is no
+// regular file or cannot be read.
 QStringList readSettingsLines(const QString& path);
 
 // Writes the lines through the temporary file and puts it in place of the settings file,

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 
 #include "platform/SerialLines.h"
+#include "platform/Shell.h"
 #include "tests/core/OverFixture.h"
 
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -206,6 +207,81 @@ TEST_F(Beacons, NothingPlaysOrWaitsWhileMutedAndTheNextPeriodAfterPlays)
     EXPECT_TRUE(form->TimerBalise.running()) << "the timer runs on while muted";
     serial->at(kPort).dcd = false;
     EXPECT_EQ(run(5000), Names{"main"});
+}
+
+TEST_F(Beacons, APeriodChangedWhileMutedStartsItsCountWhenTheMuteEnds)
+{
+    ASSERT_TRUE(form->ApplyComSetting(kPort));
+    form->CheckBoxMute->setChecked(true);
+    beaconEvery(6);
+    struct Case {
+        int unmuteDelaySeconds, period;
+    };
+    for (const Case c : {Case{0, 8}, Case{2, 7}}) {
+        SCOPED_TRACE(testing::Message() << "unmute delay " << c.unmuteDelaySeconds);
+        form->SpinEditDelaiUnmute->setValue(c.unmuteDelaySeconds);
+        serial->at(kPort).dcd = true;
+        run(1000);
+        ASSERT_TRUE(form->Muted);
+        form->UpDownPeriodeBalise->setPosition(c.period);
+        EXPECT_EQ(run(20000), Names{});
+        serial->at(kPort).dcd = false;
+        run(c.unmuteDelaySeconds * 1000 + 400);
+        ASSERT_FALSE(form->Muted);
+        EXPECT_TRUE(form->TimerBalise.running());
+        EXPECT_EQ(caption(), QStringLiteral("BTEXT=ON..%1\"").arg(c.period));
+        // A whole period from the end of the mute.
+        EXPECT_EQ(run(c.period * 1000 - 600), Names{});
+        EXPECT_EQ(run(1000), Names{"main"});
+    }
+}
+
+TEST_F(Beacons, ABeaconPendingAfterAnOverTakesItsTurnOfTheSecondaryCycle)
+{
+    platform::ScopedRecordingShell shell;  // the speaking clock's program
+    TForm1& f = *form;
+    setAutoOn();
+    const QString outside = QStringLiteral("outside");  // the hour announcement or the speaking clock
+    struct Case {
+        QRadioButton* source;
+        int n;
+        Names beacons;  // one after each over
+    };
+    const Case cases[] = {
+        {f.RadioButtonB2Wave, 3, {"main", "main", "second", "main"}},
+        {f.RadioButtonB2Bh, 3, {"main", "main", outside, "main"}},
+        {f.RadioButtonHORAK, 3, {"main", "main", outside, "main"}},
+        {f.RadioButtonB2Bh, 0, {"main", "main", "main"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.source->objectName().toStdString() << " N=" << c.n);
+        c.source->setChecked(true);
+        f.CheckBoxBalise->setChecked(false);
+        f.CheckBoxBalise2->setChecked(false);
+        beaconEvery(600);  // falls due only when the test says so
+        secondaryEvery(c.n);
+        for (std::size_t i = 0; i < c.beacons.size(); ++i) {
+            SCOPED_TRACE(i);
+            card->feed(speech(10));
+            run(1000, 1);
+            ASSERT_FALSE(f.ImageRecordOn->isHidden());
+            f.TimerBaliseTimer();  // its period ends during the over
+            ASSERT_TRUE(f.BeaconPending);
+            run(1000, 1);
+            const std::size_t launches = shell->started.size();
+            const Names played = run(6000);
+            // An outside source shows as playing too, under the last wave file's name.
+            const bool outsideStarted = f.HourAnnouncementAwaited || shell->started.size() > launches;
+            EXPECT_EQ(outsideStarted ? Names{outside} : played, Names{c.beacons[i]});
+            EXPECT_FALSE(f.BeaconPending);
+            // The peer or the program is done.
+            if (f.HourAnnouncementAwaited)
+                f.FinishHourBeacon();
+            shell->live.clear();
+            run(3000);
+            ASSERT_EQ(f.AudioMode, AudioCapturing);
+        }
+    }
 }
 
 TEST_F(Beacons, InactivityStopTurnsTheCaptionRedUntilActivityReturns)

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 #include <QThread>
 
 #include <unistd.h>
@@ -154,7 +155,49 @@ TEST_F(ClockStation, AScriptIsWatchedByItsProcessUntilItEnds)
     platform::installShell(&*shell);
 }
 
-TEST(ProcessNames, APathOrANameMatchesTheExecutableTheFirstArgumentOrTheScript)
+// The real layer: a program that cannot run is refused before anything is keyed for it.
+TEST_F(ClockStation, AProgramThatCannotRunKeysNothing)
+{
+    platform::installShell(nullptr);
+    QFile plain(files.filePath(QStringLiteral("not-a-script")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    struct Case {
+        const char* name;
+        QString path;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"not executable", program, "error #13"},
+        {"no such interpreter", script(files, QStringLiteral("lost.sh"), ""), "error #8"},
+        {"an interpreter that cannot run", script(files, QStringLiteral("bad.sh"), ""), "error #8"},
+        {"an empty interpreter line", script(files, QStringLiteral("empty.sh"), ""), "error #8"},
+    };
+    auto rewrite = [](const QString& path, const QByteArray& head) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(head + "echo spoken\n");
+    };
+    rewrite(cases[1].path, "#!/nowhere/at/all/sh\n");
+    rewrite(cases[2].path, "#! " + QFile::encodeName(plain.fileName()) + " -e\n");
+    rewrite(cases[3].path, "#!   \n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->EditBaliseHORAK->setText(c.path);
+        const int keyings = form->TxKeyCount;
+        const auto before = clock->monotonicMs();
+        form->ButtonBck->click();
+        EXPECT_EQ(error(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(form->TxKeyCount, keyings) << "keyed for a program that never ran";
+        EXPECT_LT(clock->monotonicMs() - before, form->TxDelayMs);
+        EXPECT_EQ(keyedBits(), 0);
+        EXPECT_FALSE(form->FilePlaying);
+        EXPECT_TRUE(capturing());
+    }
+    platform::installShell(&*shell);
+}
+
+TEST(ProcessNames, APathOrANameMatchesTheExecutableOrTheScriptNeverTheFirstArgument)
 {
     const platform::ProcessInfo script{1, QStringLiteral("/usr/bin/bash"),
                                        {QStringLiteral("/bin/sh"), QStringLiteral("/opt/clock/Horacle.sh"), QStringLiteral("-speak")},
@@ -167,8 +210,8 @@ TEST(ProcessNames, APathOrANameMatchesTheExecutableTheFirstArgumentOrTheScript)
     };
     const Case cases[] = {
         {&script, "horacle.SH", true},         {&script, "/OPT/CLOCK/HORACLE.SH", true}, {&script, "bash", true},
-        {&script, "sh", true},                 {&script, "clock", false},                {&script, "/opt/clock", false},
-        {&script, "-speak", false},            {&program, "firefox-bin", true},          {&program, "FIREFOX", true},
+        {&script, "sh", false},                {&script, "clock", false},                {&script, "/opt/clock", false},
+        {&script, "-speak", false},            {&program, "firefox-bin", true},          {&program, "FIREFOX", false},
         {&program, "/usr/bin/firefox", false}, {&program, "", false},
     };
     for (const auto& c : cases)
@@ -196,6 +239,41 @@ TEST(ProcessNames, ClosingByNameEndsOneCopyOfThisUsersProcesses)
     EXPECT_TRUE(real.running(std::max(first.pid, second.pid)));
     EXPECT_TRUE(platform::KillProcessByName(name));
     ASSERT_TRUE(pumpUntil([&] { return !platform::IsProcessRunning(name); }));
+
+    // Processes that only bear the name in their arguments are left alone: one started under
+    // that first argument, one that reads the script.
+    const QString bash = real.findProgram(QStringLiteral("bash"));
+    ASSERT_FALSE(bash.isEmpty());
+    QProcess impostor, reader;
+    impostor.start(bash, {QStringLiteral("-c"), QStringLiteral("exec -a %1 sleep 30").arg(name)});
+    reader.start(QStringLiteral("/usr/bin/tail"), {QStringLiteral("-f"), path});
+    ASSERT_TRUE(impostor.waitForStarted(20000) && reader.waitForStarted(20000));
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto all = real.processes();
+        return std::any_of(all.begin(), all.end(), [&](const platform::ProcessInfo& p) {
+            return p.pid == impostor.processId() && p.argv.value(0) == name;
+        });
+    }));
+    EXPECT_FALSE(platform::IsProcessRunning(name));
+    EXPECT_FALSE(platform::KillProcessByName(name));
+    EXPECT_FALSE(platform::KillProcessByName(path));
+    QTest::qWait(100);
+    EXPECT_EQ(impostor.state(), QProcess::Running);
+    EXPECT_EQ(reader.state(), QProcess::Running);
+    impostor.kill();
+    reader.kill();
+    impostor.waitForFinished(20000);
+    reader.waitForFinished(20000);
+
+    // One that ignores the request to end is ended after a grace.
+    const QString stubborn = QStringLiteral("stubborn-%1.sh").arg(::getpid());
+    const auto kept = real.start(script(dir, stubborn, "trap '' TERM\nwhile :; do sleep 0.1; done\n"), {});
+    ASSERT_TRUE(kept.ok);
+    ASSERT_TRUE(pumpUntil([&] { return platform::IsProcessRunning(stubborn); }));
+    EXPECT_TRUE(platform::KillProcessByName(stubborn));
+    QTest::qWait(platform::Shell::kKillGraceMs / 2);
+    EXPECT_TRUE(real.running(kept.pid)) << "given its grace";
+    EXPECT_TRUE(pumpUntil([&] { return !real.running(kept.pid); }));
 
     EXPECT_FALSE(real.terminate(::getpid()));
     for (const auto& p : real.processes())

@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "automation/CodeList.h"
 #include "tests/ui/StartupFixture.h"
 #include "ui/ControlAccess.h"
@@ -44,13 +46,23 @@ TEST(CodeListRules, TheFirstRowThatClashesDecides)
     }
 }
 
+TEST(CodeListRules, RowsWithoutACodeClashWithNothing)
+{
+    // Hand-edited lines: "DTMF_CODE=" alone, and one whose code is preceded by a blank.
+    const QStringList rows{" [DTMF]", "", " 0 : action 05= x", "5 : action 06= y"};
+    for (const char* code : {"0", "12", "*"})
+        EXPECT_EQ(codelist::FindClash(rows, QString::fromLatin1(code)).kind, Clash::None) << code;
+    EXPECT_EQ(codelist::FindClash(rows, QStringLiteral("5")).row, 3);
+}
+
 TEST(CodeListRules, SortingKeepsTheHeaderFirstAndIgnoresCase)
 {
-    QStringList rows{"b2 : action 05= x", "a1 : action 05= x", " [DTMF]", "A1 : action 04= x", "A1 : action 05= x",
-                     "#9 : action 01= x", "10"};
+    // The empty row and the one with a leading blank would sort before the header.
+    QStringList rows{" [DTMF]", "b2 : action 05= x", "a1 : action 05= x", "A1 : action 04= x", "A1 : action 05= x",
+                     "#9 : action 01= x", "10", " 0 : action 02= x", ""};
     codelist::SortRows(rows);
-    EXPECT_EQ(rows, (QStringList{" [DTMF]", "#9 : action 01= x", "10", "A1 : action 04= x", "a1 : action 05= x",
-                                 "A1 : action 05= x", "b2 : action 05= x"}));
+    EXPECT_EQ(rows, (QStringList{" [DTMF]", "", " 0 : action 02= x", "#9 : action 01= x", "10", "A1 : action 04= x",
+                                 "a1 : action 05= x", "A1 : action 05= x", "b2 : action 05= x"}));
 }
 
 TEST(CodeListRules, TheExportIsEightBitWithCrLfAndTheLocaleStamp)
@@ -103,7 +115,7 @@ protected:
     static QString expand(TForm1& f, QString row)
     {
         const qsizetype at = row.indexOf(QLatin1Char('@'));
-        return at < 0 ? row : row.left(at) + action(f, row.mid(at + 1, 2).toLatin1().constData());
+        return at < 0 ? row : row.left(at) + action(f, row.mid(at + 1, 2).toLatin1().constData()) + row.mid(at + 3);
     }
 };
 
@@ -215,6 +227,89 @@ TEST_F(CodeListTest, ProgramActionsGoThroughTheirPanelsAndTheirOkAddsThePath)
     const QStringList kept = rows(f);
     quit();
     EXPECT_EQ(rows(start()), kept);
+}
+
+TEST_F(CodeListTest, AProgramPanelAddsOnlyWhatTheEditorCheckedWhenItOpened)
+{
+    // Editor runs, then the OK of the run-program (60) or close-program (90) panel, path "/opt/app".
+    struct Run {
+        const char* code;
+        const char* action;
+        int answer = 0;  // to the replace question, 0 for none
+    };
+    const auto yes = platform::Dialogs::Yes, no = platform::Dialogs::No;
+    struct Case {
+        const char* name;
+        std::vector<Run> runs;
+        int ok;            // the panel whose OK is pressed then
+        const char* open;  // the panel shown before the OK: "60", "90" or ""
+        QStringList after; // besides the header; "@60" stands for the combo's item 60
+    } cases[] = {
+        {"a new code", {{"7#", "60"}}, 60, "60", {"12 : action 05= a", "7# : action @60 [/opt/app]"}},
+        {"a prefix refused after the panel opened", {{"7#", "60"}, {"1", "60"}}, 60, "", {"12 : action 05= a"}},
+        {"a bad character beeped after the panel opened", {{"7#", "60"}, {"1E", "60"}}, 60, "", {"12 : action 05= a"}},
+        {"a replace answered No after a panel opened", {{"12", "60", yes}, {"7#", "60"}, {"12", "60", no}}, 60, "",
+         {"12 : action 05= a"}},
+        {"a replace", {{"12", "60", yes}}, 60, "60", {"12 : action @60 [/opt/app]"}},
+        {"a replace, then a new code", {{"12", "90", yes}, {"7#", "60"}}, 60, "60",
+         {"12 : action 05= a", "7# : action @60 [/opt/app]"}},
+        {"the other panel's OK", {{"7#", "60"}, {"8", "90"}}, 60, "90", {"12 : action 05= a"}},
+        {"the panel opened last", {{"7#", "60"}, {"8", "90"}}, 90, "90", {"12 : action 05= a", "8 : action @90 [/opt/app]"}},
+        {"the nil action closes the panel", {{"7#", "60"}, {"12", "00"}}, 60, "", {}},
+        {"a run with nothing typed closes it too", {{"7#", "60"}, {"", "60"}}, 60, "", {"12 : action 05= a"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm1& f = startWith({"12 : action 05= a"});
+        f.MenuDTMFClick();
+        for (const Run& r : c.runs) {
+            if (r.answer)
+                dialogs->answers.push_back(r.answer);
+            edit(f, QString::fromLatin1(r.code), action(f, r.action));
+        }
+        EXPECT_EQ(f.GroupBoxAppli->isHidden(), std::strcmp(c.open, "60") != 0);
+        EXPECT_EQ(f.GroupBoxAppliClose->isHidden(), std::strcmp(c.open, "90") != 0);
+        // What the edit and the combo show by the OK does not count.
+        f.EditCodeDTMF->setText(QStringLiteral("1"));
+        f.ComboBoxActionsDTMF->setCurrentIndex(f.ComboBoxActionsDTMF->findText(action(f, "05")));
+        f.EditAppli->setText(QStringLiteral("/opt/app"));
+        f.EditAppliClose->setText(QStringLiteral("/opt/app"));
+        (c.ok == 60 ? f.ButtonOKAppli : f.ButtonOKAppliClose)->click();
+        QStringList expected{QStringLiteral(" [DTMF]")};
+        for (const QString& r : c.after)
+            expected << expand(f, r);
+        EXPECT_EQ(rows(f).join('|').toStdString(), expected.join('|').toStdString());
+        // Pressed again, it adds nothing more.
+        (c.ok == 60 ? f.ButtonOKAppli : f.ButtonOKAppliClose)->click();
+        EXPECT_EQ(rows(f).join('|').toStdString(), expected.join('|').toStdString());
+        EXPECT_TRUE((c.ok == 60 ? f.GroupBoxAppli : f.GroupBoxAppliClose)->isHidden());
+        quit();
+    }
+}
+
+TEST_F(CodeListTest, RowsWithoutACodeInTheFileNeitherLockTheEditorNorBringASecondHeader)
+{
+    // "DTMF_CODE=" alone, a code after a blank, and a header that an older run wrote.
+    TForm1& f = startWith({"", " 0 : action 05= a", " [DTMF]", "3 : action 06= b"});
+    edit(f, QStringLiteral("12"), action(f, "07"));
+    EXPECT_TRUE(dialogs->boxes.empty()) << "no clash with a row that has no code";
+    const QStringList sorted{" [DTMF]", "", " 0 : action 05= a", " [DTMF]", "12 : action " + action(f, "07"),
+                             "3 : action 06= b"};
+    EXPECT_EQ(rows(f).join('|').toStdString(), sorted.join('|').toStdString()) << "the header stays first";
+    quit();
+
+    QStringList codes;
+    for (const QString& line : settingsLines())
+        if (line.startsWith(QLatin1String("DTMF_CODE=")))
+            codes << line.mid(10);
+    EXPECT_EQ(codes, (QStringList{"", " 0 : action 05= a", "12 : action " + codes.value(2).mid(12), "3 : action 06= b"}));
+    EXPECT_TRUE(codes.value(2).startsWith(QLatin1String("12 : action 07="))) << codes.value(2).toStdString();
+
+    TForm1& again = start();
+    EXPECT_EQ(rows(again), (QStringList{" [DTMF]", "", " 0 : action 05= a", codes.value(2), "3 : action 06= b"}));
+    edit(again, QStringLiteral("4"), action(again, "08"));
+    EXPECT_TRUE(dialogs->boxes.empty());
+    EXPECT_EQ(rows(again).count(QStringLiteral(" [DTMF]")), 1);
 }
 
 TEST_F(CodeListTest, TheMenuShowsThePanelAndCloseHidesItWithTheProgramPanels)

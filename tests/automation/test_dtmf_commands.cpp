@@ -4,6 +4,7 @@
 
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <cstring>
 #include <functional>
 
 #include "automation/DtmfActions.h"
@@ -63,19 +64,213 @@ protected:
 
 } // namespace
 
-TEST_F(DtmfStation, EveryActionNamesAControlOfTheWindow)
+TEST_F(DtmfStation, EveryActionAsTheTableSays)
 {
+    using K = dtmfcode::ActionKind;
+    using A = dtmfcode::Ack;
+    constexpr int kMaxRecordLength = -1;  // the maximum record length chosen
+    struct Row {
+        int number;
+        K kind;
+        const char* window;   // nullptr: the main window
+        const char* control;  // or the flag
+        int state;            // wanted state, channels or sequence
+        struct {
+            int lo, hi;       // {0, 0}: no value
+        } range;
+        A ack;
+    };
+    // number, kind, window, control, state, value range, acknowledgement
+    const Row table[] = {
+        {1, K::LeaveAuto, nullptr, "SpeedButtonAuto", 0, {0, 0}, A::WhenDone},
+        {2, K::ClickInManual, nullptr, "SpeedButtonAuto", 0, {0, 0}, A::WhenDone},
+        {3, K::ClickInManual, nullptr, "MenuUnifreqReplay", 0, {0, 0}, A::WhenDone},
+        {4, K::ClickInManual, nullptr, "MenuUnifreqWait", 0, {0, 0}, A::WhenDone},
+        {5, K::ClickInManual, nullptr, "MenuDuplexRepeater", 0, {0, 0}, A::WhenDone},
+        {6, K::ClickInManual, nullptr, "MenuDuplexTransponder", 0, {0, 0}, A::WhenDone},
+        {7, K::Click, nullptr, "MenuDetectionAudio", 0, {0, 0}, A::Yes},
+        {8, K::Click, nullptr, "MenuDetectionRadio", 0, {0, 0}, A::Yes},
+        {9, K::SetBox, nullptr, "CheckBoxTone", 0, {0, 0}, A::WhenDone},
+        {10, K::ToneOn, nullptr, "CheckBoxTone", 1, {0, 0}, A::WhenDone},
+        {11, K::CloseRepeater, nullptr, nullptr, 0, {0, 0}, A::Yes},
+        {12, K::EndOver, nullptr, nullptr, 0, {0, 0}, A::Yes},
+        {13, K::OpenRepeater, nullptr, nullptr, 3, {0, 0}, A::No},
+        {14, K::OpenRepeater, nullptr, nullptr, 2, {0, 0}, A::No},
+        {15, K::OpenRepeater, nullptr, nullptr, 1, {0, 0}, A::No},
+        {16, K::Click, nullptr, "MenuPorteuse", 0, {0, 0}, A::No},
+        {17, K::Click, nullptr, "MenuPriorite", 0, {0, 0}, A::No},
+        {18, K::ClickInManual, nullptr, "MenuPrioriteGauche", 0, {0, 0}, A::WhenDone},
+        {19, K::ClickInManual, nullptr, "MenuprioriteDroit", 0, {0, 0}, A::WhenDone},
+        {20, K::ClickInManual, nullptr, "MenuMaxRecord120s", 0, {0, 0}, A::WhenDone},
+        {21, K::ClickInManual, nullptr, "MenuMaxRecord180s", 0, {0, 0}, A::WhenDone},
+        {22, K::ClickInManual, nullptr, "MenuMaxRecord240s", 0, {0, 0}, A::WhenDone},
+        {23, K::ClickInManual, nullptr, "MenuMaxRecord300s", 0, {0, 0}, A::WhenDone},
+        {24, K::ValueInManual, nullptr, "UpDownDureeRecord", 0, {10, kMaxRecordLength}, A::AfterValue},
+        {25, K::ValueInManual, nullptr, "UpDownDelaiRecord", 0, {100, 5000}, A::AfterValue},
+        {26, K::Value, nullptr, "SpinEditWaitOut", 0, {0, 10}, A::AfterValue},
+        {27, K::SetBox, nullptr, "CheckBoxTransmettre", 0, {0, 0}, A::No},
+        {28, K::SetBox, nullptr, "CheckBoxTransmettre", 1, {0, 0}, A::No},
+        {29, K::HourBeacon, nullptr, nullptr, 0, {0, 0}, A::No},
+        {30, K::Value, nullptr, "UpDownToneFrequency", 0, {50, 2500}, A::AfterValue},
+        {31, K::Value, nullptr, "SpinEditJitter", 0, {5, 105}, A::AfterValue},
+        {32, K::Value, nullptr, "UpDownSNRatio", 0, {1, 24}, A::AfterValue},
+        {33, K::Value, nullptr, "UpDownDelaiFermeture", 0, {1, 100}, A::AfterValue},
+        {34, K::SetBox, nullptr, "CheckBoxStandby", 0, {0, 0}, A::Yes},
+        {35, K::SetBox, nullptr, "CheckBoxStandby", 1, {0, 0}, A::Yes},
+        {36, K::SetBox, nullptr, "CheckBoxNACK", 0, {0, 0}, A::Yes},
+        {37, K::SetBox, nullptr, "CheckBoxNACK", 1, {0, 0}, A::Yes},
+        {38, K::SetBox, nullptr, "CheckBoxACK", 0, {0, 0}, A::Yes},
+        {39, K::SetBox, nullptr, "CheckBoxACK", 1, {0, 0}, A::Yes},
+        {40, K::SetBox, nullptr, "CheckBoxBalise", 0, {0, 0}, A::Yes},
+        {41, K::SetBox, nullptr, "CheckBoxBalise", 1, {0, 0}, A::Yes},
+        {42, K::Value, nullptr, "UpDownPeriodeBalise", 0, {1, 120}, A::AfterValue},
+        {43, K::ClickToState, nullptr, "MenuInhibDroit", 1, {0, 0}, A::Yes},
+        {44, K::ClickToState, nullptr, "MenuInhibDroit", 0, {0, 0}, A::Yes},
+        {45, K::ClickToState, nullptr, "MenuInhibGauche", 1, {0, 0}, A::Yes},
+        {46, K::ClickToState, nullptr, "MenuInhibGauche", 0, {0, 0}, A::Yes},
+        {47, K::Flag, nullptr, "ServerBridgeDisabled", 1, {0, 0}, A::Yes},
+        {48, K::Flag, nullptr, "ServerBridgeDisabled", 0, {0, 0}, A::Yes},
+        {49, K::SetBox, nullptr, "CheckBoxBaliseRelais", 0, {0, 0}, A::Yes},
+        {50, K::SetBox, nullptr, "CheckBoxBaliseRelais", 1, {0, 0}, A::Yes},
+        {51, K::Click, nullptr, "ButtonMSG1", 0, {0, 0}, A::No},
+        {52, K::Click, nullptr, "ButtonMSG2", 0, {0, 0}, A::No},
+        {53, K::Click, nullptr, "ButtonMSG3", 0, {0, 0}, A::No},
+        {54, K::Click, nullptr, "ButtonMSG4", 0, {0, 0}, A::No},
+        {55, K::Click, nullptr, "ButtonMSG5", 0, {0, 0}, A::No},
+        {56, K::Click, nullptr, "ButtonMSG6", 0, {0, 0}, A::No},
+        {57, K::SetBox, nullptr, "CheckBoxKoffTrsp", 1, {0, 0}, A::No},
+        {58, K::SetBox, nullptr, "CheckBoxKoffTrsp", 0, {0, 0}, A::No},
+        {59, K::ClickInManual, nullptr, "ButtonStopRelecture", 0, {0, 0}, A::No},
+        {60, K::RunProgram, nullptr, nullptr, 0, {0, 0}, A::WhenDone},
+        {61, K::Click, nullptr, "MenuTCPIPFreq", 0, {0, 0}, A::No},
+        {62, K::SetBox, nullptr, "CheckBoxBalise2", 0, {0, 0}, A::Yes},
+        {63, K::SetBox, nullptr, "CheckBoxBalise2", 1, {0, 0}, A::Yes},
+        {64, K::Click, nullptr, "MenuDetectionTCPIP", 0, {0, 0}, A::Yes},
+        {65, K::Click, nullptr, "ButtonTestPin1", 0, {0, 0}, A::Yes},
+        {66, K::Click, nullptr, "ButtonTestPin14", 0, {0, 0}, A::Yes},
+        {67, K::Click, nullptr, "ButtonTestPin16", 0, {0, 0}, A::Yes},
+        {68, K::Click, nullptr, "ButtonTestPin17", 0, {0, 0}, A::Yes},
+        {70, K::Smeter, nullptr, "MenuTCPIPSignalL", 0, {0, 0}, A::No},
+        {71, K::Smeter, nullptr, "MenuTCPIPSignalR", 0, {0, 0}, A::No},
+        {72, K::SetBox, nullptr, "CheckBoxStandByOffTRSP", 1, {0, 0}, A::No},
+        {73, K::SetBox, nullptr, "CheckBoxStandByOffTRSP", 0, {0, 0}, A::No},
+        {74, K::SetBox, nullptr, "CheckBoxBaliseRepeteur", 1, {0, 0}, A::Yes},
+        {75, K::SetBox, nullptr, "CheckBoxBaliseRepeteur", 0, {0, 0}, A::Yes},
+        {76, K::SetBox, nullptr, "CheckBoxIdent", 0, {0, 0}, A::Yes},
+        {77, K::SetBox, nullptr, "CheckBoxIdent", 1, {0, 0}, A::Yes},
+        {78, K::Click, nullptr, "ButtonIdent", 0, {0, 0}, A::No},
+        {79, K::SetBox, nullptr, "CheckBoxPing", 0, {0, 0}, A::Yes},
+        {80, K::SetBox, nullptr, "CheckBoxPing", 1, {0, 0}, A::Yes},
+        {81, K::Value, nullptr, "UpDownLoopMessage", 0, {3, 99}, A::AfterValue},
+        {82, K::SetBox, nullptr, "CheckBoxEnTete", 0, {0, 0}, A::Yes},
+        {83, K::SetBox, nullptr, "CheckBoxEnTete", 1, {0, 0}, A::Yes},
+        {84, K::SetBox, "FormPlan3", "CheckBoxPlan", 0, {0, 0}, A::No},
+        {85, K::SetBox, "FormPlan3", "CheckBoxPlan", 1, {0, 0}, A::No},
+        {86, K::SendSequence, "FormPlan3", "ButtonTest", 3, {0, 0}, A::No},
+        {87, K::SetBox, "FormPlan2", "CheckBoxPlan", 0, {0, 0}, A::No},
+        {88, K::SetBox, "FormPlan2", "CheckBoxPlan", 1, {0, 0}, A::No},
+        {89, K::SendSequence, "FormPlan2", "ButtonTest", 2, {0, 0}, A::No},
+        {90, K::CloseProgram, nullptr, "EditAppliClose", 0, {0, 0}, A::WhenDone},
+        {91, K::Flag, nullptr, "KeepAliveStopped", 1, {0, 0}, A::No},
+        {92, K::Click, nullptr, "ButtonStopRecord", 0, {0, 0}, A::No},
+        {93, K::SetBox, "FormPlan1", "CheckBoxPlan", 0, {0, 0}, A::No},
+        {94, K::SetBox, "FormPlan1", "CheckBoxPlan", 1, {0, 0}, A::No},
+        {95, K::SendSequence, "FormPlan1", "ButtonTest", 1, {0, 0}, A::No},
+        {96, K::ReInitOff, "FormReInit", "CheckBoxReInit", 0, {0, 0}, A::No},
+        {97, K::SetBox, "FormReInit", "CheckBoxReInit", 1, {0, 0}, A::No},
+        {98, K::SendSequence, "FormReInit", "ButtonTest", 0, {0, 0}, A::No},
+        {99, K::SaveSettings, nullptr, nullptr, 0, {0, 0}, A::Yes},
+        {100, K::ClickToState, nullptr, "SpeedButtonBit0", 0, {0, 0}, A::No},
+        {101, K::ClickToState, nullptr, "SpeedButtonBit1", 0, {0, 0}, A::No},
+        {102, K::ClickToState, nullptr, "SpeedButtonbit2", 0, {0, 0}, A::No},
+        {103, K::ClickToState, nullptr, "SpeedButtonBit3", 0, {0, 0}, A::No},
+        {104, K::ClickToState, nullptr, "SpeedButtonBit4", 0, {0, 0}, A::No},
+        {105, K::ClickToState, nullptr, "SpeedButtonBit5", 0, {0, 0}, A::No},
+        {106, K::ClickToState, nullptr, "SpeedButtonbit6", 0, {0, 0}, A::No},
+        {107, K::ClickToState, nullptr, "SpeedButtonBit7", 0, {0, 0}, A::No},
+        {110, K::ClickToState, nullptr, "SpeedButtonBit0", 1, {0, 0}, A::No},
+        {111, K::ClickToState, nullptr, "SpeedButtonBit1", 1, {0, 0}, A::No},
+        {112, K::ClickToState, nullptr, "SpeedButtonbit2", 1, {0, 0}, A::No},
+        {113, K::ClickToState, nullptr, "SpeedButtonBit3", 1, {0, 0}, A::No},
+        {114, K::ClickToState, nullptr, "SpeedButtonBit4", 1, {0, 0}, A::No},
+        {115, K::ClickToState, nullptr, "SpeedButtonBit5", 1, {0, 0}, A::No},
+        {116, K::ClickToState, nullptr, "SpeedButtonbit6", 1, {0, 0}, A::No},
+        {117, K::ClickToState, nullptr, "SpeedButtonBit7", 1, {0, 0}, A::No},
+        {121, K::SetBox, "FormPlan4", "CheckBoxPlan", 0, {0, 0}, A::No},
+        {122, K::SetBox, "FormPlan4", "CheckBoxPlan", 1, {0, 0}, A::No},
+        {123, K::SendSequence, "FormPlan4", "ButtonTest", 4, {0, 0}, A::No},
+        {124, K::SetBox, "FormPlan5", "CheckBoxPlan", 0, {0, 0}, A::No},
+        {125, K::SetBox, "FormPlan5", "CheckBoxPlan", 1, {0, 0}, A::No},
+        {126, K::SendSequence, "FormPlan5", "ButtonTest", 5, {0, 0}, A::No},
+        {127, K::SetBox, "FormPlan6", "CheckBoxPlan", 0, {0, 0}, A::No},
+        {128, K::SetBox, "FormPlan6", "CheckBoxPlan", 1, {0, 0}, A::No},
+        {129, K::SendSequence, "FormPlan6", "ButtonTest", 6, {0, 0}, A::No},
+        {130, K::SetBox, "FormPlan7", "CheckBoxPlan", 0, {0, 0}, A::No},
+        {131, K::SetBox, "FormPlan7", "CheckBoxPlan", 1, {0, 0}, A::No},
+        {132, K::SendSequence, "FormPlan7", "ButtonTest", 7, {0, 0}, A::No},
+        {133, K::SetBox, "FormPlan8", "CheckBoxPlan", 0, {0, 0}, A::No},
+        {134, K::SetBox, "FormPlan8", "CheckBoxPlan", 1, {0, 0}, A::No},
+        {135, K::SendSequence, "FormPlan8", "ButtonTest", 8, {0, 0}, A::No},
+        {136, K::SetBox, "FormPlan9", "CheckBoxPlan", 0, {0, 0}, A::No},
+        {137, K::SetBox, "FormPlan9", "CheckBoxPlan", 1, {0, 0}, A::No},
+        {138, K::SendSequence, "FormPlan9", "ButtonTest", 9, {0, 0}, A::No},
+        {141, K::SetBox, nullptr, "CheckBoxMute", 1, {0, 0}, A::No},
+        {142, K::SetBox, nullptr, "CheckBoxMute", 0, {0, 0}, A::No},
+        {143, K::SetBox, nullptr, "CheckBoxInactivityStop", 1, {0, 0}, A::No},
+        {144, K::SetBox, nullptr, "CheckBoxInactivityStop", 0, {0, 0}, A::No},
+    };
     std::size_t n = 0;
-    const dtmfcode::Action* actions = dtmfcode::Actions(&n);
-    EXPECT_EQ(n, 136u);
+    dtmfcode::Actions(&n);
+    EXPECT_EQ(n, std::size(table));
     for (int gap : {0, 69, 108, 109, 118, 119, 120, 139, 140, 145})
         EXPECT_EQ(dtmfcode::FindAction(gap), nullptr) << gap;
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto& a = actions[i];
-        EXPECT_EQ(dtmfcode::FindAction(a.number), &a);
-        if (a.control && a.kind != dtmfcode::ActionKind::Flag)
-            EXPECT_NE(form->FindControl(a.window, a.control), nullptr) << a.number << " " << a.control;
+
+    // Only the states are looked at here: no acknowledgement plays.
+    form->MessagePath[4].clear();
+    form->MenuMaxRecord180sClick();
+    auto same = [](const char* a, const char* b) { return (!a && !b) || (a && b && std::strcmp(a, b) == 0); };
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.number);
+        const dtmfcode::Action* a = dtmfcode::FindAction(r.number);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->kind, r.kind);
+        EXPECT_TRUE(same(a->window, r.window)) << (a->window ? a->window : "main window");
+        EXPECT_TRUE(same(a->control, r.control)) << (a->control ? a->control : "none");
+        EXPECT_EQ(a->state, r.state);
+        EXPECT_EQ(a->ack, r.ack);
+        if (!r.control || r.kind == K::Flag)
+            continue;
+        QObject* control = form->FindControl(r.window, r.control);
+        ASSERT_NE(control, nullptr);
+
+        // Sent over the air: the value a control takes, brought to its bounds; a box or toggle
+        // reaches its wanted state and stays in it when the code comes again.
+        const QString code = QString::number(r.number);
+        rows({code + QStringLiteral(" : action ") + code + QLatin1Char('=')});
+        if (r.range.lo != 0 || r.range.hi != 0) {
+            send(code);
+            send(QStringLiteral("*0*"));
+            EXPECT_EQ(controls::number(control), r.range.lo);
+            send(code);
+            send(QStringLiteral("*99999*"));
+            EXPECT_EQ(controls::number(control), r.range.hi == kMaxRecordLength ? 180 : r.range.hi);
+        }
+        if (r.kind == K::SetBox || r.kind == K::ClickToState) {
+            const bool wanted = r.state != 0;
+            const bool before = controls::isChecked(control);
+            if (before == wanted)
+                controls::clickFromCode(control);
+            ASSERT_NE(controls::isChecked(control), wanted);
+            send(code);
+            EXPECT_EQ(controls::isChecked(control), wanted);
+            send(code);
+            EXPECT_EQ(controls::isChecked(control), wanted);
+            // Back as it was: a parallel-port data bit may key a transmitter.
+            if (controls::isChecked(control) != before)
+                controls::clickFromCode(control);
+        }
     }
+    settle();
 }
 
 TEST_F(DtmfStation, OneRowPerKindOfAction)

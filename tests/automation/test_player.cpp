@@ -43,7 +43,7 @@ protected:
     {
         // A scenario that ends its station itself has nothing left to check.
         if (form)
-            stationidle::ExpectReleasedOnceIdle(*form, *clock, {}, {});
+            stationidle::ExpectReleasedOnceIdle(*form, *clock, {}, {{}, nullptr, stationidle::PlaybackOf(*card)});
         form.reset();
         SetProgramFolder(QString());
     }

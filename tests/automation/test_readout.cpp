@@ -30,6 +30,16 @@ protected:
         form->SmeterReply = reply;
         form->TimerIPReadSignalTimer();
     }
+    // The radio-control program as the line server sees it: asked through the menu items, its
+    // lines handed over as they arrive.
+    static constexpr std::uint64_t kClient = 7;
+    void connectClient()
+    {
+        form->TcpClientConnected = true;
+        form->TcpSlotUsed[1] = true;
+        form->TcpPeerThreads[1] = kClient;
+    }
+    void reply(const QString& line) { form->IdTCPServerExecute(kClient, line); }
     QStringList spoken() { return readoutfiles::spoken(card->played, from); }
     void mark()
     {
@@ -181,6 +191,10 @@ TEST_F(Readout, AReadoutEndsReleasedWhateverEndsIt)
         bool outputFailsForLast;          // the sound output cannot be opened for the last file
         bool requestMidway;               // a new request comes after two files, and no reply
         QStringList files;
+        // A new request through the line server: in the gap after the first file, or while
+        // the second plays; answered by `answer` when not empty.
+        enum { None, InGap, WhileSecond } request = None;
+        const char* answer = "";
     };
     const Case cases[] = {
         {"a missing digit file", {"0"}, false, false, false, {"1", "4", "5", "5", "on"}},
@@ -188,7 +202,12 @@ TEST_F(Readout, AReadoutEndsReleasedWhateverEndsIt)
         {"a broken last file", {}, true, false, false, {"1", "4", "5", "5", "0", "0"}},
         {"a refused last play", {}, false, true, false, {"1", "4", "5", "5", "0", "0"}},
         {"cut short by a request", {}, false, false, true, {"1", "4"}},
+        {"a request in the gap, never answered", {}, false, false, false, {"1"}, Case::InGap},
+        {"a request in the gap, answered without a digit", {}, false, false, false, {"1"}, Case::InGap, "abc.defghi"},
+        {"a request during the second file, answered without a digit", {}, false, false, false, {"1", "4"},
+         Case::WhileSecond, "abc.defghi"},
     };
+    connectClient();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         readoutfiles::writeAll(programFolder.path());
@@ -210,10 +229,33 @@ TEST_F(Readout, AReadoutEndsReleasedWhateverEndsIt)
             form->TimerIPReadFreq.setInterval(1000);
             form->TimerIPReadFreq.stop();
         }
+        if (c.request == Case::InGap) {
+            // The first file's end kept the transmitter for the next one, which has not started.
+            untilSpoken(1);
+            for (int t = 0; t < 2000 && form->FilePlaying; ++t)
+                clock->advance(1);
+            ASSERT_TRUE(form->ReadoutContinues);
+            ASSERT_EQ(spoken().size(), 1);
+        }
+        if (c.request == Case::WhileSecond)
+            untilSpoken(2);
+        if (c.request != Case::None) {
+            form->MenuTCPIPFreqClick();
+            if (*c.answer)
+                reply(QString::fromLatin1(c.answer));
+        }
         clock->advance(5000);
         EXPECT_EQ(spoken(), c.files);
         EXPECT_EQ(form->TxKeyCount - keyings, 1);
         expectEndedReleased();
+        if (*c.answer) {
+            // The reply that said nothing left the timer idle: the next reply is heard.
+            mark();
+            reply(QStringLiteral("007.000000"));
+            clock->advance(3000);
+            EXPECT_EQ(spoken(), (QStringList{"7", "0", "0", "0", "on"}));
+            expectEndedReleased();
+        }
     }
 }
 
@@ -230,11 +272,19 @@ TEST_F(Readout, AnSmeterValueIsSpokenAsSThenItsDigit)
     EXPECT_EQ(form->TxKeyCount - keyings, 1);
     expectEndedReleased();
 
-    // A second character that is not a digit names no file: the letter alone, then released.
+    // A second character that is not a digit names no file: nothing is said, nothing keyed,
+    // and the timer waits for the next reply.
     mark();
     smeter(QStringLiteral("S/R"));
+    EXPECT_EQ(form->PanelLastError->text(), "S/");
     clock->advance(3000);
-    EXPECT_EQ(spoken(), QStringList{"s"});
+    EXPECT_EQ(spoken(), QStringList{});
+    EXPECT_EQ(form->TxKeyCount - keyings, 0);
+    expectEndedReleased();
+    form->SmeterReply = QStringLiteral("S4L");
+    form->TimerIPReadSignalTimer();
+    clock->advance(3000);
+    EXPECT_EQ(spoken(), (QStringList{"s", "4"}));
     expectEndedReleased();
 
     // A reply that comes while nothing was asked is only kept.

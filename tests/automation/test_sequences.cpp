@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimeZone>
 
 #include "automation/Sequences.h"
 #include "tests/core/OverFixture.h"
@@ -59,6 +60,36 @@ TEST(PlanSchedule, DueAtItsMinuteOnItsDayOnceAnHour)
         {"passed but already run", {true, 0, 8, 59}, at(5, 9, 0, 0, 100), at(5, 8, 30), at(5, 8, 58, 59, 900), false},
         {"not passed since the previous check", {true, 0, 8, 59}, at(5, 9, 0, 0, 100), never, at(5, 8, 59, 0, 0), false},
         {"passed while capture was stopped", {true, 0, 8, 59}, at(5, 9, 10), never, at(5, 8, 30), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sequences::PlanDue(c.plan, c.now, c.lastRun, c.previousCheck), c.due) << c.what;
+}
+
+TEST(PlanSchedule, AnHourOfTheLocalClockAcrossTheChangesOfSummerTime)
+{
+    using sequences::PlanSchedule;
+    const QTimeZone paris("Europe/Paris");
+    ASSERT_TRUE(paris.isValid()) << "the time zone data is installed";
+    // From universal time, so that each moment of the repeated hour is the one meant.
+    auto utc = [&](int month, int day, int h, int m, int s = 0, int ms = 0) {
+        return QDateTime(QDate(2026, month, day), QTime(h, m, s, ms), QTimeZone::utc()).toTimeZone(paris);
+    };
+    const QDateTime never;
+    struct Case {
+        const char* what;
+        PlanSchedule plan;
+        QDateTime now, lastRun, previousCheck;
+        bool due;
+    } cases[] = {
+        // 25 October: 03:00 summer time is 02:00 winter time.
+        {"02:15 again in the repeated hour", {true, 0, 2, 15}, utc(10, 25, 1, 15, 30), utc(10, 25, 0, 15, 10), never, false},
+        {"02:59 of the repeated hour", {true, 0, 2, 15}, utc(10, 25, 1, 59), utc(10, 25, 0, 15, 10), never, false},
+        {"the next day", {true, 0, 2, 15}, utc(10, 26, 1, 15, 30), utc(10, 25, 0, 15, 10), never, true},
+        // 29 March: 02:00 winter time is 03:00 summer time.
+        {"the skipped hour never comes", {true, 0, 2, -1}, utc(3, 29, 1, 0, 0, 100), never, utc(3, 29, 0, 59, 59, 900), false},
+        {"03:00 summer time", {true, 0, 3, 0}, utc(3, 29, 1, 0, 0, 100), never, never, true},
+        {"01:59 passed just before the change", {true, 0, 1, 59}, utc(3, 29, 1, 0, 0, 100), never, utc(3, 29, 0, 58, 59, 900), true},
+        {"run at 03:15 the day before", {true, 0, 3, 15}, utc(3, 29, 1, 15, 30), utc(3, 28, 2, 15, 10), never, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sequences::PlanDue(c.plan, c.now, c.lastRun, c.previousCheck), c.due) << c.what;
@@ -280,6 +311,97 @@ TEST_F(SequenceStation, PlansStartOnTheCaptureTickAtTheirTimeOnlyOnceInTheHour)
     EXPECT_LT(firstKey["5"].time(), QTime(12, 6, 2, 200));
     EXPECT_EQ(logged(QStringLiteral("Exit Sequence #3")), 1);
     EXPECT_EQ(logged(QStringLiteral("Exit Sequence #5")), 1);
+}
+
+TEST_F(SequenceStation, APlanDueInAMinuteNoTickFallsInStartsAtTheNextTick)
+{
+    TFormPlan* p = form->FormPlan[2];
+    p->CheckBoxPlan->setChecked(true);
+    p->ComboBoxJour->setCurrentIndex(0);
+    p->ComboBoxHeure->setCurrentIndex(12);
+    p->ComboBoxMin->setCurrentIndex(59);
+    fill(p, {{1, "8", "1"}});
+    // Just after the first tick (12:01:00.2): the next ones fall at 12:58:59.9 and 13:00:00.1.
+    clock->advance(60200);
+    const QDateTime tick = QDateTime(clock->localNow().date(), QTime(12, 57, 59, 700));
+    clock->setLocalNow(tick);
+    clock->advance(2 * 60200 + 4000);
+    ASSERT_EQ(keysSent(), "8");
+    EXPECT_EQ(tick.addMSecs(keys[0].ms - 60200).time(), QTime(13, 0, 1, 100));
+    EXPECT_EQ(logged(QStringLiteral("Exit Sequence #2")), 1);
+}
+
+TEST_F(SequenceStation, PlansRunOnceADayAcrossTheChangesOfSummerTime)
+{
+    const QTimeZone paris("Europe/Paris");
+    ASSERT_TRUE(paris.isValid()) << "the time zone data is installed";
+    struct Plan {
+        int n, hour, minute;
+        const char* code;
+    } plans[] = {{1, 2, 15, "1"}, {2, 3, 15, "3"}};
+    for (const auto& pl : plans) {
+        TFormPlan* p = form->FormPlan[static_cast<std::size_t>(pl.n)];
+        p->CheckBoxPlan->setChecked(true);
+        p->ComboBoxJour->setCurrentIndex(0);
+        p->ComboBoxHeure->setCurrentIndex(pl.hour);
+        p->ComboBoxMin->setCurrentIndex(pl.minute);
+        fill(p, {{1, pl.code, "1"}});
+    }
+    struct Case {
+        const char* what;
+        QDateTime start;
+        int minutes;
+        const char* keys;
+        int offsetSeconds;  // from universal time, of the key sent
+    } cases[] = {
+        // 01:58 winter time to 03:18 summer time: 02:15 never comes.
+        {"summer time starts", QDateTime(QDate(2026, 3, 29), QTime(0, 58), QTimeZone::utc()), 20, "3", 7200},
+        // 02:13 summer time to 02:18 winter time: 02:15 comes twice on the clock, the plan runs once.
+        {"summer time ends", QDateTime(QDate(2026, 10, 25), QTime(0, 13), QTimeZone::utc()), 65, "1", 7200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        keys.clear();
+        const QDateTime start = c.start.toTimeZone(paris);
+        clock->setLocalNow(start);
+        const std::int64_t t0 = clock->monotonicMs();
+        clock->advance(c.minutes * 60000LL);
+        ASSERT_EQ(keysSent().toStdString(), c.keys);
+        EXPECT_EQ(start.addMSecs(keys[0].ms - t0).offsetFromUtc(), c.offsetSeconds);
+    }
+}
+
+TEST_F(SequenceStation, EachStepAfterAWaitDropsWhatTheEntryHolds)
+{
+    form->CheckBoxDTMF->setChecked(true);
+    const QString row = QStringLiteral("12 : action 34= Disabled TimerOut");
+    form->ListBoxCodesDTMF->addItem(row);
+    TFormPlan* p = form->FormPlan[5];
+    auto runsItsCode = [&] {
+        clock->advance(15000);
+        EXPECT_FALSE(form->CheckBoxStandby->isChecked());
+        EXPECT_EQ(form->RunningSequences, 0);
+        form->CheckBoxStandby->setChecked(true);
+    };
+    form->CheckBoxStandby->setChecked(true);
+    {
+        SCOPED_TRACE("a key heard during the first wait");
+        fill(p, {{1, "12", "1"}});
+        form->SequenceStartByCommand |= p->SequenceBit();
+        p->ButtonTest->click();
+        form->SequenceStartByCommand &= ~p->SequenceBit();
+        clock->advance(5000);
+        form->EditCodeDTMF->setText(QStringLiteral("9"));
+        form->ButtonSimuDTMF->click();
+        runsItsCode();
+    }
+    {
+        SCOPED_TRACE("a row's code that matches nothing, still held when its wait ends");
+        fill(p, {{1, "7", "1"}, {2, "12", "1"}});
+        p->ButtonTest->click();
+        runsItsCode();
+    }
+    EXPECT_EQ(logged(QStringLiteral("Code ") + row), 2);
 }
 
 TEST_F(SequenceStation, ReInitRunsAfterItsMinutesWithoutActivityAndRetriesWhileASequenceRuns)

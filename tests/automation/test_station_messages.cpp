@@ -2,6 +2,7 @@
 // loop message, on the virtual card and clock (the clock starts at 12:00).
 #include <gtest/gtest.h>
 
+#include "automation/MessageRules.h"
 #include "tests/core/OverFixture.h"
 
 namespace {
@@ -267,6 +268,71 @@ TEST_F(Messages, LoopPanelKeepsEachMessagesOwnStateAndATestThatDoesNotStartLeave
 
 // A message file gone from the disk: each road goes on as if it had played, and once the
 // station is idle nothing is keyed.
+TEST_F(Messages, ATestPlayLeavesNoMarkHoweverItEnds)
+{
+    TForm1& f = *form;
+    f.MessageLoop[1] = true;
+    f.MessagePeriod[1] = 4;
+    f.MessagePath[1] = waveFile("one.wav", 1000);
+    const std::function<void()> stops[] = {
+        [&] { f.ButtonStopRelecture->click(); },  // the replay's STOP
+        [&] { clock->advance(2000); },            // its own end
+    };
+    for (const auto& stop : stops) {
+        f.MenuMSG1->trigger();
+        f.BitBtnTestMessageX->click();
+        ASSERT_TRUE(f.FilePlaying);
+        ASSERT_TRUE(f.MessageTestPlay);
+        clock->advance(300);
+        stop();
+        EXPECT_FALSE(f.FilePlaying);
+        EXPECT_FALSE(f.MessageTestPlay);
+        EXPECT_FALSE(f.TimerLoopMessage.running()) << "a test play never loops";
+        // The next looping play re-arms its loop at its end.
+        f.ButtonMSG1->click();
+        ASSERT_TRUE(f.FilePlaying);
+        clock->advance(1500);
+        EXPECT_FALSE(f.FilePlaying);
+        EXPECT_TRUE(f.TimerLoopMessage.running());
+        EXPECT_EQ(f.TimerLoopMessage.interval(), 4000);
+        f.ButtonStopRelecture->click();
+    }
+}
+
+TEST_F(Messages, TheLoopAndPingLabelsShowThePeriodThatRuns)
+{
+    TForm1& f = *form;
+    f.MessagePath[2] = waveFile("two.wav");
+    f.MessageLoop[2] = true;
+    f.CheckBoxPing->setChecked(true);
+    struct Case {
+        int period;
+        const char* loop;
+        const char* ping;
+    };
+    const Case cases[] = {{0, "MSG2=ON..3s", "PING=ON..3s"}, {500, "MSG2=ON..99s", "PING=ON..99s"}, {7, "MSG2=ON..7s", "PING=ON..7s"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.period);
+        f.MessagePeriod[2] = c.period;
+        f.ButtonMSG2->click();
+        EXPECT_EQ(f.LabelEtatLoop->text(), QString::fromLatin1(c.loop));
+        clock->advance(1000);
+        ASSERT_TRUE(f.TimerLoopMessage.running());
+        EXPECT_EQ(f.TimerLoopMessage.interval(), messagerules::periodIntervalMs(c.period));
+        f.ButtonStopRelecture->click();
+
+        // The ping's label, from its box and from the settings line.
+        f.MessagePeriod[5] = c.period;
+        f.CheckBoxPingClick();
+        EXPECT_EQ(f.LabelEtatPing->text(), QString::fromLatin1(c.ping));
+        f.LabelEtatPing->clear();
+        f.MemoFile = QStringList{QStringLiteral("MESSAGE5_PERIOD=%1").arg(c.period)};
+        f.ApplySettingsFile();
+        EXPECT_EQ(f.LabelEtatPing->text(), QString::fromLatin1(c.ping));
+        EXPECT_EQ(f.MessagePeriod[5], c.period) << "kept as read";
+    }
+}
+
 TEST_F(Messages, AMessageThatCannotPlayLeavesNoTransmitterKeyed)
 {
     TForm1& f = *form;

@@ -6,7 +6,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <algorithm>
@@ -526,17 +529,38 @@ TEST_F(LineServer, ClientsWithoutASlotAreHeldToASmallBound)
     EXPECT_TRUE(form.TcpSlotUsed[1]);
 }
 
+namespace {
+
+// Process CPU time, in ms.
+long cpuMs()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000L + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000L;
+}
+
+} // namespace
+
 TEST_F(LineServer, WithoutDescriptorsAcceptingPausesAndResumesWhenTheyAreBack)
 {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "the sanitizers' own checks need descriptors while none is left";
 #endif
-    // A client waits in the server's backlog, and then the process's descriptors are all taken:
-    // the server cannot accept it.
-    clients.push_back(std::make_unique<QTcpSocket>());
-    QTcpSocket& c = *clients.back();
-    c.connectToHost(QHostAddress::LocalHost, port());
-    ASSERT_TRUE(c.waitForConnected(kWaitMs));  // no event of the server's runs meanwhile
+    // One client is served, then forty wait in the server's backlog (blocking connects: no
+    // event of the server's runs meanwhile), and then the process's descriptors are all taken.
+    QTcpSocket& first = connectClient();
+    ASSERT_EQ(nextLine(first), "Connected to UNIFREQ V2.5.4\r\n");
+    std::vector<int> waiting;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port());
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < 40; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        waiting.push_back(fd);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to), 0) << i;
+    }
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     rlimit low = saved;
@@ -545,16 +569,30 @@ TEST_F(LineServer, WithoutDescriptorsAcceptingPausesAndResumesWhenTheyAreBack)
     std::vector<int> filler;
     for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
         filler.push_back(fd);
-    QTest::qWait(300);
+    const int openError = errno;
+    // A bounded window with nothing else to do: the failed accepts must not keep a core busy.
+    const long attemptsBefore = form.IdTCPServer->acceptAttempts();
+    const long cpuBefore = cpuMs();
+    QTest::qWait(1000);
+    const long cpu = cpuMs() - cpuBefore;
+    const long attempts = form.IdTCPServer->acceptAttempts() - attemptsBefore;
     const int takenWithout = form.IdTCPServer->clientCount();
     const bool listening = form.IdTCPServer->listening();
     for (int fd : filler)
         ::close(fd);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
-    EXPECT_FALSE(filler.empty());
-    EXPECT_EQ(takenWithout, 0);
+    EXPECT_EQ(openError, EMFILE);
+    EXPECT_EQ(takenWithout, 1);
     EXPECT_TRUE(listening);
-    // Descriptors are back: the waiting client is taken and greeted.
-    EXPECT_EQ(nextLine(c), "Connected to UNIFREQ V2.5.4\r\n");
-    EXPECT_EQ(form.IdTCPServer->clientCount(), 1);
+    EXPECT_LE(attempts, 1 + 1000 / TcpLineServer::kAcceptPauseMs + 2) << "accept calls in 1 s";
+    EXPECT_LT(cpu, 250) << "ms of CPU in 1 s";
+    // Descriptors are back: the waiting clients are taken, the table's ten greeted.
+    ASSERT_TRUE(waitFor([&] { return form.IdTCPServer->clientCount() == TcpLineServer::kMaxClients; }));
+    for (std::size_t slot = 1; slot <= 10; ++slot)
+        EXPECT_TRUE(form.TcpSlotUsed[slot]);
+    char greeting[64] = {};
+    EXPECT_TRUE(waitFor([&] { return ::recv(waiting[0], greeting, sizeof greeting - 1, MSG_DONTWAIT) > 0; }));
+    EXPECT_STREQ(greeting, "Connected to UNIFREQ V2.5.4\r\n");
+    for (int fd : waiting)
+        ::close(fd);
 }

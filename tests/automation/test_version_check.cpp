@@ -3,7 +3,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
+#include "automation/HttpReply.h"
 #include "automation/VersionCheck.h"
 #include "automation/Versions.h"
 #include "tests/ui/StartupFixture.h"
@@ -14,18 +16,30 @@ namespace {
 // Answers every request as told; keeps the heads it was sent.
 class HttpStub : public QObject {
 public:
-    enum Mode { Answer, Endless, Silent, Hold };
+    enum Mode { Answer, Endless, Silent, Hold, HeaderFlood, HeaderDrip, Redirect };
     Mode mode = Answer;
     QByteArray status = "200 OK";
     QByteArray body;
     QList<QByteArray> heads;
+    // Redirect: where to, and for how many requests before the answer.
+    QByteArray location;
+    int redirects = 1000;
+    // Connections the client closed while this side still had them.
+    int hungUp = 0;
+    qint64 flooded = 0;
 
     HttpStub()
     {
         server.listen(QHostAddress::LocalHost, 0);
         connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = server.nextPendingConnection())
+            while (QTcpSocket* s = server.nextPendingConnection()) {
                 connect(s, &QTcpSocket::readyRead, this, [this, s] { received(s); });
+                connect(s, &QTcpSocket::disconnected, this, [this, s] {
+                    if (!s->property("answered").toBool())
+                        ++hungUp;
+                    s->deleteLater();
+                });
+            }
         });
     }
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server.serverPort()); }
@@ -52,9 +66,44 @@ private:
             held = s;
         else if (mode == Endless)
             endless(s);
+        else if (mode == HeaderFlood)
+            headerFlood(s);
+        else if (mode == HeaderDrip)
+            headerDrip(s);
+        else if (mode == Redirect && redirects-- > 0) {
+            s->setProperty("answered", true);
+            s->write("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            s->disconnectFromHost();
+        } else if (mode == Redirect)
+            answer(s);
+    }
+    // A status line and then header lines without end, as fast as the client takes them
+    // (64 MB at the most).
+    void headerFlood(QTcpSocket* s)
+    {
+        s->write("HTTP/1.1 200 OK\r\n");
+        auto more = [this, s] {
+            if (s->state() != QAbstractSocket::ConnectedState || flooded > 64 * 1024 * 1024 || s->bytesToWrite() > 64 * 1024)
+                return;
+            flooded += s->write(QByteArray("X-Flood: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\n").repeated(256));
+        };
+        connect(s, &QTcpSocket::bytesWritten, this, more);
+        more();
+    }
+    // One short header line every 50 ms: never too much, never ending.
+    void headerDrip(QTcpSocket* s)
+    {
+        s->write("HTTP/1.1 200 OK\r\n");
+        auto* t = new QTimer(s);
+        connect(t, &QTimer::timeout, s, [s] {
+            if (s->state() == QAbstractSocket::ConnectedState)
+                s->write("X-Drip: 1\r\n");
+        });
+        t->start(50);
     }
     void answer(QTcpSocket* s)
     {
+        s->setProperty("answered", true);
         s->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size())
                  + "\r\nConnection: close\r\n\r\n" + body);
         s->disconnectFromHost();
@@ -104,6 +153,57 @@ protected:
 };
 
 } // namespace
+
+TEST(HttpReply, AnAnswerIsReadWithinItsBoundsWhateverItsFraming)
+{
+    using State = http::ReplyReader::State;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool close;  // the server closes after the bytes
+        State state;
+        int status;
+        const char* body;
+    };
+    const std::string flood = "HTTP/1.1 200 OK\r\n" + std::string(20000, 'x');
+    const Case cases[] = {
+        {"length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello and more", false, State::Done, 200, "hello"},
+        {"bare line ends", "HTTP/1.0 200 OK\nContent-Length: 2\n\nhi", false, State::Done, 200, "hi"},
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;x=1\r\nhello\r\n1\r\n!\r\n0\r\nT: 1\r\n\r\n", false,
+         State::Done, 200, "hello!"},
+        {"to the close", "HTTP/1.1 200 OK\r\n\r\nuntil the end", true, State::Done, 200, "until the end"},
+        {"an interim answer first", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", false,
+         State::Done, 404, ""},
+        {"no header end yet", "HTTP/1.1 200 OK\r\nA: b\r\n", false, State::Head, 0, ""},
+        {"closed in the head", "HTTP/1.1 200 OK\r\nA: b\r\n", true, State::Failed, 0, ""},
+        {"closed in the body", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nabc", true, State::Failed, 200, ""},
+        {"a head too long", flood, false, State::Failed, 0, ""},
+        {"a body said too long", "HTTP/1.1 200 OK\r\nContent-Length: 101\r\n\r\n", false, State::Failed, 200, ""},
+        {"a body too long to the close", "HTTP/1.1 200 OK\r\n\r\n" + std::string(101, 'b'), false, State::Failed, 200, ""},
+        {"a chunk too long", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFF\r\n", false, State::Failed, 200, ""},
+        {"not HTTP", "SSH-2.0-x\r\n\r\n", false, State::Failed, 0, ""},
+        {"a line without colon", "HTTP/1.1 200 OK\r\nnonsense\r\n\r\n", false, State::Failed, 0, ""},
+        {"an unknown coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n", false, State::Failed, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Fed in small pieces, as a network gives them.
+        http::ReplyReader r(1024, 100);
+        for (std::size_t at = 0; at < c.bytes.size(); at += 7)
+            r.feed(std::string_view(c.bytes).substr(at, 7));
+        if (c.close)
+            r.closed();
+        EXPECT_EQ(r.state(), c.state) << r.failure();
+        if (c.state == State::Done) {
+            EXPECT_EQ(r.status(), c.status);
+            EXPECT_EQ(r.body(), c.body);
+        }
+    }
+    http::ReplyReader r(1024, 100);
+    r.feed("HTTP/1.1 302 Found\r\nlocation:  /next \r\nContent-Length: 0\r\n\r\n");
+    EXPECT_EQ(r.state(), State::Done);
+    EXPECT_EQ(r.header("Location"), "/next");
+}
 
 TEST(Versions, VersionsCountByTheFirstCharacterOfEachPart)
 {
@@ -333,4 +433,75 @@ TEST_F(VersionCheckTest, TheMenuItemAndTheAboutBoxOptionAgreeAndTheHostIsKeptInT
     EXPECT_TRUE(form->VersionHost.isEmpty());
     quit();
     EXPECT_TRUE(settingsLines().filter("VERSION_HOST").isEmpty());
+}
+
+// A hostile server: what it sends is cut at a bound or at the time limit, and each cut closes
+// the connection.
+TEST_F(VersionCheckTest, AHostileServerIsCutOffAndTheConnectionClosed)
+{
+    startWithHost(web.host());
+    struct Case {
+        const char* name;
+        HttpStub::Mode mode;
+        QByteArray location;
+        int redirects;
+        qsizetype requests;
+        bool timeLimit;
+        const char* text;
+    };
+    const QByteArray self = "http://" + web.host().toLatin1() + "/index_fichiers/versions.txt";
+    const Case cases[] = {
+        {"a header flood", HttpStub::HeaderFlood, "", 0, 1, false, "InternetFailure"},
+        {"headers that drip without end", HttpStub::HeaderDrip, "", 0, 1, true, "InternetFailure"},
+        {"a redirection loop", HttpStub::Redirect, self, 1000, 1 + VersionFetch::kMaxRedirects, false, "InternetFailure"},
+        {"three redirections, then the file", HttpStub::Redirect, "/elsewhere/versions.txt", VersionFetch::kMaxRedirects,
+         1 + VersionFetch::kMaxRedirects, false, "NewerVersion"},
+        {"a redirection to another scheme", HttpStub::Redirect, "https://" + web.host().toLatin1() + "/v.txt", 1000, 1, false,
+         "InternetFailure"},
+    };
+    web.body = "unifreq=2.5.5\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        web.mode = c.mode;
+        web.location = c.location;
+        web.redirects = c.redirects;
+        web.hungUp = 0;
+        web.flooded = 0;
+        dialogs->boxes.clear();
+        const qsizetype asked = web.heads.size();
+        clickNewRelease();
+        if (c.timeLimit) {
+            QTest::qWait(300);
+            EXPECT_TRUE(dialogs->boxes.empty());
+            clock->advance(form->VersionCheck->timeLimitMs);
+        }
+        ASSERT_TRUE(waitFor([&] { return !dialogs->boxes.empty(); }));
+        EXPECT_EQ(dialogs->boxes[0].text, form->Text(c.text));
+        EXPECT_FALSE(form->VersionCheck->running());
+        EXPECT_EQ(web.heads.size() - asked, c.requests);
+        if (c.mode == HttpStub::HeaderFlood || c.mode == HttpStub::HeaderDrip) {
+            EXPECT_TRUE(waitFor([&] { return web.hungUp == 1; })) << "the connection stays open";
+        }
+        if (c.mode == HttpStub::HeaderFlood) {
+            EXPECT_LT(web.flooded, 4 * 1024 * 1024) << "read on long after the bound";
+        }
+        EXPECT_FALSE(leftBehind());
+    }
+}
+
+// The session's end may leave from a nested wait without unwinding anything: the check under
+// way is dropped by then, its connection closed and no file left.
+TEST_F(VersionCheckTest, TheSessionsEndDropsTheCheckUnderWay)
+{
+    startWithHost(web.host());
+    web.mode = HttpStub::HeaderDrip;
+    clickNewRelease();
+    ASSERT_TRUE(waitFor([&] { return web.heads.size() == 1; }));
+    QTest::qWait(120);  // a few header lines in
+    dialogs->boxes.clear();
+    form->SessionEnd();
+    EXPECT_FALSE(form->VersionCheck->running());
+    EXPECT_FALSE(leftBehind());
+    EXPECT_TRUE(waitFor([&] { return web.hungUp == 1; })) << "the connection stays open";
+    EXPECT_TRUE(dialogs->boxes.empty());
 }

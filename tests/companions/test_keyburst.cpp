@@ -117,6 +117,53 @@ TEST(KeyburstWave, OtherWaveformsScalingAndHighComponents)
     EXPECT_EQ(big.image[46 + 20], (127 + 200) * 127 / 200);  // a quarter period: the crest
 }
 
+// The key images as they were first built, a sine in extended precision per sample and
+// component; the images now built quicker must stay within one step of these.
+std::vector<std::vector<long double>> referenceSines(int row, int column)
+{
+    const int rate = 80000;
+    const long double twoPi = 6.283185307179586476925286766559L;
+    std::vector<std::vector<long double>> sines;
+    for (const auto [hz, phase] : {std::pair{row, 0}, std::pair{column, 1}}) {
+        std::vector<long double> v(rate);
+        for (int i = 0; i < rate; ++i)
+            v[static_cast<std::size_t>(i)] =
+                std::sin(twoPi * (static_cast<long double>(i) * hz / rate + static_cast<long double>(phase) / 360));
+        sines.push_back(std::move(v));
+    }
+    return sines;
+}
+
+// One key per case, so that each stays short under a sanitizer.
+class KeyburstKeyImage : public ::testing::TestWithParam<int> {};
+
+TEST_P(KeyburstKeyImage, AtEveryVolumeWithinOneStepOfTheExtendedPrecisionImage)
+{
+    const int row = Rows[GetParam() / 4], column = Columns[GetParam() % 4];
+    const auto sines = referenceSines(row, column);
+    TfreqObj a(row, 0, 500, Sine), b(column, 1, 500, Sine);
+    int differing = 0;
+    for (int volume = 0; volume <= 100; ++volume) {
+        SCOPED_TRACE(testing::Message() << row << "+" << column << " Hz at volume " << volume);
+        const BuiltWave w = buildWaveImage({&a, &b}, 1000, volume, 80000);
+        ASSERT_EQ(w.image.size(), 80046u);
+        const long double amplitude = static_cast<long double>(volume) * 500 / 1000;
+        int worst = 0;
+        for (std::size_t i = 0; i < 80000; ++i) {
+            const int reference = 127 + static_cast<int>(std::trunc(sines[0][i] * amplitude))
+                                  + static_cast<int>(std::trunc(sines[1][i] * amplitude));
+            const int step = std::abs(w.image[WaveHeaderSize + i] - reference);
+            worst = std::max(worst, step);
+            differing += step != 0;
+        }
+        ASSERT_LE(worst, 1);
+    }
+    // Only where a sample lies on a step's very edge.
+    EXPECT_LT(differing, 101 * 80000 / 10000);
+}
+
+INSTANTIATE_TEST_SUITE_P(SixteenKeys, KeyburstKeyImage, ::testing::Range(0, 16));
+
 // The looping layer on the sound card: the samples go out again and again until the purge.
 TEST(KeyburstLoopSound, LoopsImageOnCardUntilPurged)
 {
@@ -241,7 +288,7 @@ TEST_F(KeyburstKeypad, KeyboardPlaysEachKeyWhileHeld)
         {Qt::Key_6, {}, 770, 1477}, {Qt::Key_B, {}, 770, 1633}, {Qt::Key_7, {}, 852, 1209},
         {Qt::Key_8, {}, 852, 1336}, {Qt::Key_9, {}, 852, 1477}, {Qt::Key_C, {}, 852, 1633},
         {Qt::Key_Asterisk, Qt::KeypadModifier, 941, 1209}, {Qt::Key_0, {}, 941, 1336},
-        {Qt::Key_Apostrophe, {}, 941, 1477}, {Qt::Key_D, Qt::ShiftModifier, 941, 1633},
+        {Qt::Key_D, Qt::ShiftModifier, 941, 1633},
         // The characters "#" and "*" as other keys and layouts give them.
         {Qt::Key_NumberSign, Qt::ShiftModifier, 941, 1477},  // Shift+3 on a US keyboard
         {Qt::Key_NumberSign, {}, 941, 1477},                  // the "#" key of a UK keyboard
@@ -260,14 +307,64 @@ TEST_F(KeyburstKeypad, KeyboardPlaysEachKeyWhileHeld)
     }
 }
 
+TEST_F(KeyburstKeypad, KeysPlayWhatTheyTypeOnUsAndFrenchLayouts)
+{
+    // Key events as each layout gives them: the physical key (X key code), the Qt key, the text.
+    constexpr quint32 kThree = 12, kFour = 13, kQuote = 48, kStarKey = 51, kShift = 50;
+    struct Case {
+        const char* what;
+        quint32 scanCode;
+        int qtKey;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+        char played;  // 0: nothing
+    } cases[] = {
+        {"French 3 key", kThree, Qt::Key_QuoteDbl, {}, "\"", 0},
+        {"French 4 key", kFour, Qt::Key_Apostrophe, {}, "'", 0},
+        {"French Shift+3", kThree, Qt::Key_3, Qt::ShiftModifier, "3", '3'},
+        {"French Shift+4", kFour, Qt::Key_4, Qt::ShiftModifier, "4", '4'},
+        {"French AltGr+3", kThree, Qt::Key_NumberSign, Qt::GroupSwitchModifier, "#", '#'},
+        {"French star key", kStarKey, Qt::Key_Asterisk, {}, "*", '*'},
+        {"US 3", kThree, Qt::Key_3, {}, "3", '3'},
+        {"US Shift+3", kThree, Qt::Key_NumberSign, Qt::ShiftModifier, "#", '#'},
+        {"US quote key", kQuote, Qt::Key_Apostrophe, {}, "'", 0},
+        {"US Shift+quote", kQuote, Qt::Key_QuoteDbl, Qt::ShiftModifier, "\"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sound->calls.clear();
+        const bool shifted = c.mods & Qt::ShiftModifier;
+        if (shifted)
+            physicalKey(QEvent::KeyPress, Qt::Key_Shift, kShift, Qt::ShiftModifier);
+        QKeyEvent down(QEvent::KeyPress, c.qtKey, c.mods, c.scanCode, 0, 0, QString::fromLatin1(c.text));
+        QApplication::sendEvent(&form, &down);
+        if (c.played) {
+            ASSERT_TRUE(sound->playing);
+            const DtmfKey* k = nullptr;
+            for (const auto& each : dtmfKeys())
+                if (each.key == c.played)
+                    k = &each;
+            EXPECT_EQ(tonesOf(sound->lastImage()), std::make_pair(k->row, k->column));
+        } else {
+            EXPECT_FALSE(sound->playing);
+            EXPECT_TRUE(sound->lastImage().empty()) << "nothing was built";
+        }
+        QKeyEvent up(QEvent::KeyRelease, c.qtKey, c.mods, c.scanCode, 0, 0, QString::fromLatin1(c.text));
+        QApplication::sendEvent(&form, &up);
+        if (shifted)
+            physicalKey(QEvent::KeyRelease, Qt::Key_Shift, kShift);
+        EXPECT_FALSE(sound->playing);
+    }
+}
+
 TEST_F(KeyburstKeypad, KeyboardRepeatOtherKeysAndNumericPad)
 {
     // A held "#": the repeats change nothing, the key coming up stops the sound.
-    key(QEvent::KeyPress, Qt::Key_Apostrophe);
+    key(QEvent::KeyPress, Qt::Key_NumberSign);
     const auto held = calls();
     for (int i = 0; i < 3; ++i) {
-        key(QEvent::KeyRelease, Qt::Key_Apostrophe, {}, true);
-        key(QEvent::KeyPress, Qt::Key_Apostrophe, {}, true);
+        key(QEvent::KeyRelease, Qt::Key_NumberSign, {}, true);
+        key(QEvent::KeyPress, Qt::Key_NumberSign, {}, true);
     }
     EXPECT_EQ(calls(), held);
     EXPECT_TRUE(sound->playing);
@@ -275,7 +372,7 @@ TEST_F(KeyburstKeypad, KeyboardRepeatOtherKeysAndNumericPad)
     // Any other key coming up stops it too.
     key(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
     EXPECT_FALSE(sound->playing);
-    key(QEvent::KeyRelease, Qt::Key_Apostrophe);
+    key(QEvent::KeyRelease, Qt::Key_NumberSign);
 
     // The numeric pad's digits and keys outside the table play nothing.
     const auto idle = calls();

@@ -2,14 +2,19 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
 
+#include <optional>
+
 #include "companions/sinefont/MMTimer.h"
 #include "companions/sinefont/SettingsFile.h"
 #include "tests/companions/sinefont_fixture.h"
+#include "tests/platform/PipeWatch.h"
 
 using namespace sinefont_test;
 using SinefontSettings = SinefontWindow;
@@ -200,6 +205,67 @@ TEST_F(SinefontSettings, ALinkAtTheTemporaryNameIsNeverFollowed)
     EXPECT_TRUE(ini.isFile() && !ini.isSymLink());
     EXPECT_TRUE(readAll(ini.filePath()).startsWith("[Sinefont V1.1.2]\r\n"));
     EXPECT_TRUE(dialogs->boxes.empty());
+}
+
+TEST_F(SinefontSettings, ThePlaceAndSizeOfTheFileAreTakenOntoTheScreenAndSavedSo)
+{
+    const QString ini = QDir(folder.path()).filePath("Sinefont.ini");
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize design = form->DesignSize;
+    ASSERT_TRUE(area.width() >= design.width() && area.height() >= design.height());
+    struct Case {
+        const char* name;
+        QByteArray lines;
+        std::optional<QRect> exactly;  // where a place on the screen is kept as it is
+    };
+    const Case cases[] = {
+        {"on the screen", "POSL=40\r\nPOST=30\r\nPOSH=" + QByteArray::number(design.height() + 10) + "\r\nPOSW="
+                              + QByteArray::number(design.width() + 20) + "\r\n",
+         QRect(40, 30, design.width() + 20, design.height() + 10)},
+        {"no width", "POSL=0\r\nPOST=0\r\nPOSW=0\r\n", QRect(QPoint(0, 0), design)},
+        {"negative sizes", "POSH=-5\r\nPOSW=-2147483648\r\n", std::nullopt},
+        {"a height below the menu's", "POSH=10\r\n", std::nullopt},
+        {"the largest sizes", "POSH=2147483647\r\nPOSW=2147483647\r\n", std::nullopt},
+        {"far beyond the right and the bottom", "POSL=2147483647\r\nPOST=2147483647\r\n", std::nullopt},
+        {"far beyond the left and the top", "POSL=-2147483648\r\nPOST=-2147483648\r\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ini);
+        writeAll(ini, "[Sinefont V1.1.2]\r\n" + c.lines);
+        make();
+        form->FormActivate();
+        const QRect r(form->pos(), form->size());
+        if (c.exactly)
+            EXPECT_EQ(r, *c.exactly);
+        EXPECT_GE(r.width(), design.width());
+        EXPECT_GE(r.height(), design.height());
+        EXPECT_LE(r.width(), area.width());
+        EXPECT_LE(r.height(), area.height());
+        EXPECT_TRUE(area.contains(QPoint(r.center().x(), r.top()))) << "its top can be taken";
+        EXPECT_TRUE(area.contains(r.center()));
+        form->close();
+        const QByteArray saved = readAll(ini);
+        EXPECT_TRUE(saved.contains("\r\nPOSL=" + QByteArray::number(r.x()) + "\r\nPOST=" + QByteArray::number(r.y())
+                                   + "\r\nPOSH=" + QByteArray::number(r.height()) + "\r\nPOSW=" + QByteArray::number(r.width())
+                                   + "\r\n"))
+            << saved.constData();
+    }
+}
+
+TEST_F(SinefontSettings, ANamedPipeAtTheSettingsNameIsNotRead)
+{
+    const QString ini = QDir(folder.path()).filePath("Sinefont.ini");
+    PipeWatch pipe({ini});
+    ASSERT_TRUE(pipe.made());
+    make();
+    form->FormActivate();
+    EXPECT_TRUE(pipe.opened().isEmpty());
+    EXPECT_EQ(form->SpinEditDuree->value(), 500);
+    EXPECT_TRUE(form->GroupBoxDTMF->isHidden());
+    form->close();
+    EXPECT_TRUE(pipe.opened().isEmpty());
+    EXPECT_TRUE(readAll(ini).startsWith("[Sinefont V1.1.2]\r\n")) << "the close writes a file in its place";
 }
 
 TEST_F(SinefontSettings, HelpPagesAreTheLocalFilesInTheProgramFolder)

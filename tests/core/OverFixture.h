@@ -69,8 +69,10 @@ protected:
         if (!form)
             return;
         stationidle::ExpectReleasedOnceIdle(
-            *form, *clock, [this] { quietChannels(); }, {[this] { return lpt->registers[kLpt]; }, serialPorts});
+            *form, *clock, [this] { quietChannels(); }, {[this] { return lpt->registers[kLpt]; }, serialPorts, playback});
     }
+    // The card the station plays on; a fixture that installs another one points this at it.
+    stationidle::Playback playback = stationidle::PlaybackOf(*card);
     // The radios fall silent: no squelch line, no sound.
     virtual void quietChannels()
     {

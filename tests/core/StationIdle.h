@@ -1,6 +1,7 @@
 #pragma once
 // The check every station scenario ends with: once the station is idle, no transmitter is keyed
-// on any path and the transmitter images say so.
+// on any path and the transmitter images say so, no playback device is open, and no two were
+// ever open at once.
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -8,6 +9,8 @@
 
 #include "platform/Clock.h"
 #include "platform/SerialLines.h"
+#include "platform/SimulatedCard.h"
+#include "platform/VirtualWaveAudio.h"
 #include "ui/TForm1.h"
 
 namespace stationidle {
@@ -30,12 +33,43 @@ inline QStringList Busy(const TForm1& f)
     return busy;
 }
 
+// What the sound card tells of its playback devices: how many are open now, and the most ever
+// open, or asked for, at once.
+struct Playback {
+    std::function<int()> open;
+    std::function<int()> most;
+};
+
+inline Playback PlaybackOf(const platform::VirtualWaveAudio& card)
+{
+    return {[&card] { return card.openOutputs_; }, [&card] { return card.stats.mostOutputsOpen; }};
+}
+
+inline Playback PlaybackOf(const platform::SimulatedCard& card)
+{
+    return {[&card] { return card.playbackOpen(); }, [&card] { return card.mostPlaybackOpen(); }};
+}
+
 struct Paths {
     // The parallel port's data register, when the fixture has one.
     std::function<std::uint8_t()> lptData;
     // The fake serial ports, when the fixture installed them.
     platform::FakeSerialLines* serial = nullptr;
+    // The card the station plays on, when the fixture can ask it.
+    Playback playback;
 };
+
+// An idle station holds no playback device, and none was ever opened beside another: a card's
+// own device opens only once.
+inline void ExpectPlaybackReleased(const Playback& p)
+{
+    if (p.open) {
+        EXPECT_EQ(p.open(), 0) << "a playback device is still open on an idle station";
+    }
+    if (p.most) {
+        EXPECT_LE(p.most(), 1) << "two playback devices were open at once";
+    }
+}
 
 // The check alone, on a station already idle.
 inline void ExpectNothingKeyed(const TForm1& f, const Paths& paths)
@@ -57,6 +91,7 @@ inline void ExpectNothingKeyed(const TForm1& f, const Paths& paths)
     EXPECT_FALSE(f.ImageTXOff->isHidden()) << "the released image is not shown on an idle station";
     EXPECT_TRUE(f.ImageTXOn->isHidden() && f.ImageTXOnLeft->isHidden() && f.ImageTXOnRight->isHidden())
         << "a keyed image is shown on an idle station";
+    ExpectPlaybackReleased(paths.playback);
 }
 
 // Lets the station run on quiet channels (`quiet` silences them) until it is idle, for at most

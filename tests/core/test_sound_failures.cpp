@@ -17,7 +17,11 @@ class SimulatedStation : public OverFixture {
 protected:
     platform::ScopedSimulatedCard sim;  // installed over the base's virtual card
 
-    explicit SimulatedStation(bool threads = false) { sim->threads = threads; }
+    explicit SimulatedStation(bool threads = false)
+    {
+        sim->threads = threads;
+        playback = stationidle::PlaybackOf(*sim);
+    }
     void SetUp() override
     {
         OverFixture::SetUp();
@@ -127,6 +131,9 @@ TEST_F(HangingStation, QuitTakesUnderASecondWhenTheCardHangsInAReplay)
     form->MenuQuitterClick();
     EXPECT_LT(t.elapsed(), 1000);
     EXPECT_EQ(keyedBits(), 0);
+    // The stream left behind closes its device once the card lets go of it.
+    sim->release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim->playbackOpen() == 0; }, 2000));
 }
 
 TEST_F(HangingStation, QuitTakesUnderASecondWhenTheCardHangsInCapture)

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "core/WaveWriter.h"
+#include "tests/platform/PipeWatch.h"
 
 using wave::SaveLayout;
 
@@ -115,4 +116,29 @@ TEST(WaveWriter, ReplaceFileSwapsWholeFilesAndKeepsTheTargetOnFailure)
 
     EXPECT_EQ(wave::ProbeFile(dir.filePath(QStringLiteral("absent.wav")).toStdString()), 0);
     EXPECT_EQ(wave::ProbeFile(path.toStdString()), 0);
+}
+
+TEST(WaveWriter, TheSaveProbeTakesOnlyARegularFileAndNeverOpensAnythingElse)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipePath = dir.filePath(QStringLiteral("pipe.wav"));
+    PipeWatch pipe({pipePath});
+    ASSERT_TRUE(pipe.made());
+    const QString folder = dir.filePath(QStringLiteral("folder.wav"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString file = dir.filePath(QStringLiteral("old.wav"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF");
+    }
+    const struct {
+        QString path;
+        int code;
+    } cases[] = {{pipePath, EINVAL}, {folder, EISDIR}, {QStringLiteral("/dev/null"), EINVAL}, {file, 0},
+                 {dir.filePath(QStringLiteral("absent.wav")), 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(wave::ProbeFile(QFile::encodeName(c.path).toStdString()), c.code) << c.path.toStdString();
+    EXPECT_TRUE(pipe.opened().isEmpty());
 }

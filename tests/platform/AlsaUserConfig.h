@@ -16,6 +16,14 @@ inline QByteArray FilePluginPcm(const char* name, const QString& infile)
         .toUtf8();
 }
 
+// A playback PCM named `name` that writes what it plays, raw, into `outfile`.
+inline QByteArray FilePluginPlaybackPcm(const char* name, const QString& outfile)
+{
+    return QStringLiteral("pcm.%1 {\n type file\n slave.pcm null\n file \"%2\"\n format \"raw\"\n}\n")
+        .arg(QString::fromLatin1(name), outfile)
+        .toUtf8();
+}
+
 class ScopedAlsaUserConfig {
 public:
     // Writes `asoundrc` into `home` and makes it the configuration the next ALSA use reads.

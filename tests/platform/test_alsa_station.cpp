@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 
 #include "platform/Dialogs.h"
@@ -60,6 +62,16 @@ QByteArray wave8Mono(int ms, int level)
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
+// Descriptors of this process open on the file; an ALSA file plugin holds one per open PCM.
+int openDescriptors(const QString& file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    int n = 0;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System))
+        n += fd.symLinkTarget() == target ? 1 : 0;
+    return n;
+}
+
 struct AlsaStation : ::testing::Test {
     platform::ScopedStubDialogs dialogs;
     QTemporaryDir home;
@@ -68,6 +80,11 @@ struct AlsaStation : ::testing::Test {
     // What the receivers hear, as captured bytes (8 bits, stereo, 44100 per second): by default
     // one second of a loud signal, then silence.
     virtual QByteArray received() { return loudThenQuiet(1, 6); }
+    // The transmitters: ALSA's null device, or a file plugin ("unifreqtx") that writes tx.raw.
+    virtual const char* transmitters() { return "null"; }
+    QString txFile() const { return home.filePath("tx.raw"); }
+    // What the end check can tell of the transmitters' PCMs: nothing on the null device.
+    virtual stationidle::Playback playback() { return {}; }
 
     void SetUp() override
     {
@@ -76,13 +93,17 @@ struct AlsaStation : ::testing::Test {
         ASSERT_TRUE(in.open(QIODevice::WriteOnly));
         in.write(received());
         in.close();
-        alsaConfig = std::make_unique<ScopedAlsaUserConfig>(home.path(), FilePluginPcm("unifreqrx", in.fileName()));
+        QFile tx(txFile());
+        ASSERT_TRUE(tx.open(QIODevice::WriteOnly));
+        tx.close();
+        alsaConfig = std::make_unique<ScopedAlsaUserConfig>(
+            home.path(), FilePluginPcm("unifreqrx", in.fileName()) + FilePluginPlaybackPcm("unifreqtx", txFile()));
         ASSERT_TRUE(alsaConfig->written());
 
         form = std::make_unique<TForm1>();
         ASSERT_TRUE(form->Alloc_Mem());
         form->WaveInDevice = deviceIndex(true, "unifreqrx");
-        form->WaveOutDevice = deviceIndex(false, "null");
+        form->WaveOutDevice = deviceIndex(false, transmitters());
         ASSERT_GE(form->WaveInDevice, 0);
         ASSERT_GE(form->WaveOutDevice, 0);
     }
@@ -91,7 +112,7 @@ struct AlsaStation : ::testing::Test {
         if (form) {
             // Every scenario's end: in real time, once the station is idle nothing is keyed.
             if (waitFor([&] { return stationidle::Busy(*form).isEmpty() || form->CarrierOn; }))
-                stationidle::ExpectNothingKeyed(*form, {});
+                stationidle::ExpectNothingKeyed(*form, {{}, nullptr, playback()});
             else
                 ADD_FAILURE() << "the station never became idle: "
                               << stationidle::Busy(*form).join(QStringLiteral(", ")).toStdString();
@@ -363,4 +384,56 @@ TEST_F(AlsaBusyBeaconStation, ABeaconDueDuringAnOverPlaysAfterItsReplay)
     ASSERT_TRUE(waitFor([&] { return !form->FilePlaying && form->AudioMode == AudioCapturing; }));
     EXPECT_FALSE(form->ComPttOn || form->ServerPttOn);
     EXPECT_EQ(form->PanelLastError->text(), "");
+}
+
+namespace {
+
+// The transmitters on ALSA's file plugin, counted from outside the sound layer: each open
+// playback PCM holds the file open once. Sampled every 5 ms through the whole scenario (also
+// inside the waits of the station's handlers).
+struct AlsaCountedStation : AlsaStation {
+    const char* transmitters() override { return "unifreqtx"; }
+    QByteArray received() override { return loudThenQuiet(2, 8); }
+    QTimer sampler;
+    int mostOpen = 0;
+    stationidle::Playback playback() override
+    {
+        return {[this] { return openDescriptors(txFile()); }, [this] { return mostOpen; }};
+    }
+    int openDuringHeader = 0, openDuringReplay = 0;
+    void SetUp() override
+    {
+        AlsaStation::SetUp();
+        QObject::connect(&sampler, &QTimer::timeout, [this] {
+            const int n = openDescriptors(txFile());
+            mostOpen = std::max(mostOpen, n);
+            if (form->HeaderPlaying && form->FilePlaying)
+                openDuringHeader = std::max(openDuringHeader, n);
+            if (form->AudioMode == AudioPlaying && !form->FilePlaying && !form->HeaderPlaying)
+                openDuringReplay = std::max(openDuringReplay, n);
+        });
+        sampler.start(5);
+    }
+};
+
+} // namespace
+
+TEST_F(AlsaCountedStation, TheHeaderAndTheReplayHoldOnePlaybackDeviceAtATimeAndNoneOnceListening)
+{
+    ASSERT_EQ(openDescriptors(txFile()), 0);
+    form->MessagePath[6] = waveFile("header.wav", 400);
+    form->CheckBoxEnTete->setChecked(true);
+    form->UpDownDelaiRecord->setPosition(300);
+    form->SpeedButtonAuto->click();
+    ASSERT_TRUE(form->SpeedButtonAuto->isChecked());
+    ASSERT_TRUE(waitFor([&] { return !form->ImageRecordOn->isHidden(); })) << "the loud signal starts an over";
+    ASSERT_TRUE(waitFor([&] { return openDuringReplay > 0; })) << "the header, then the replay";
+    ASSERT_TRUE(waitFor([&] { return form->AudioMode == AudioCapturing; })) << "capture comes back after the replay";
+    QTest::qWait(100);
+    EXPECT_EQ(openDuringHeader, 1);
+    EXPECT_EQ(openDuringReplay, 1);
+    EXPECT_EQ(mostOpen, 1) << "playback PCMs open at once";
+    EXPECT_EQ(openDescriptors(txFile()), 0) << "a playback PCM is still open while the station listens";
+    EXPECT_EQ(form->PanelLastError->text(), "");
+    EXPECT_GT(QFileInfo(txFile()).size(), 88200) << "the header and the replay went out";
 }

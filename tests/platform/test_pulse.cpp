@@ -2,6 +2,8 @@
 // null sink, reached through ALSA's pulse plugin and recorded from the sink's monitor.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <array>
@@ -124,4 +126,50 @@ TEST(PulseAudio, AToneOfASetLengthComesOutThatLongAndWholeAndIsCapturedBack)
         wrong = playAndHear(pulse, *audio);
     }
     EXPECT_EQ(wrong, "");
+}
+
+// A sound server makes a new stream at each prepare of the device: a play stopped and closed,
+// as each Keyburst key release and each stopped announcement is, must make only its own.
+TEST(PulseAudio, APlayStoppedAndClosedMakesNoThrowawayStream)
+{
+    pulsetest::PrivatePulse pulse;
+    if (!pulse.ok())
+        GTEST_SKIP() << pulse.why();
+    auto audio = makeAlsaWaveAudio();
+    const QString pactl = QStandardPaths::findExecutable(QStringLiteral("pactl"));
+    // The server's index of the playback stream; indexes are never used twice.
+    auto streamIndex = [&]() -> int {
+        for (int tries = 0; tries < 100; ++tries) {
+            QProcess p;
+            p.start(pactl, {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+            if (p.waitForFinished(3000)) {
+                const QByteArray out = p.readAllStandardOutput().trimmed();
+                if (!out.isEmpty())
+                    return out.split('\t').front().toInt();
+            }
+            QTest::qWait(50);
+        }
+        return -1;
+    };
+    auto playAndStop = [&]() -> int {
+        Buffers b;
+        b.mem.assign(1, std::vector<std::uint8_t>(44100 * 2, 128));
+        b.bufs.resize(1);
+        b.bufs[0].data = b.mem[0].data();
+        b.bufs[0].bufferLength = 44100 * 2;
+        std::unique_ptr<WaveOutDevice> out;
+        if (audio->openOutput(-1, WaveFormat{}, &b, out) != AudioOk || out->prepare(&b.bufs[0]) != AudioOk
+            || out->write(&b.bufs[0]) != AudioOk)
+            return -1;
+        const int index = streamIndex();
+        EXPECT_EQ(out->reset(), AudioOk);
+        out->unprepare(&b.bufs[0]);
+        EXPECT_EQ(out->close(), AudioOk);
+        out.reset();
+        return index;
+    };
+    const int first = playAndStop();
+    ASSERT_GE(first, 0);
+    const int second = playAndStop();
+    EXPECT_EQ(second, first + 1) << "a stream was made and thrown away between the two plays";
 }

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -302,6 +303,46 @@ TEST_F(SoundLayer, KeyburstStopsWithinAPeriodOfTheKeyRelease)
         EXPECT_LE(heard[i].endMs, released[i] + 1);
         EXPECT_GE(heard[i].endMs, released[i] - 25) << "it sounded until the key came up";
     }
+}
+
+// A sound server makes a new stream at each prepare: a stop that the close follows must not
+// prepare the device again.
+TEST_F(SoundLayer, AStopThenCloseNeverPreparesTheDeviceAgainAndAStopThenPlayDoes)
+{
+    using Calls = std::vector<std::string>;
+    card->keepHeard = true;
+    {
+        keyburst::TForm1 pad;
+        for (int press = 0; press < 2; ++press) {
+            pad.Button2MouseDown();
+            clock->advance(200);
+            pad.Button2MouseUp();
+            clock->advance(200);
+        }
+    }
+    const Calls released = card->controls();
+    EXPECT_EQ(std::count(released.begin(), released.end(), "close"), 2);
+    EXPECT_EQ(std::count(released.begin(), released.end(), "prepare"), 0) << "a key release drops and closes";
+    ASSERT_EQ(sounds(*card, 80000).size(), 2u);
+
+    // A reset and more samples: prepared once, when they come.
+    Streamer s;
+    s.refill = false;
+    ASSERT_EQ(s.open(card.audio(), 2, 300), AudioOk);
+    clock->advance(100);
+    ASSERT_EQ(s.dev->reset(), AudioOk);
+    clock->advance(200);
+    EXPECT_EQ(card->controls().size(), released.size() + 1) << "nothing prepared while nothing is to play";
+    for (auto& b : s.bufs)
+        ASSERT_EQ(s.dev->write(&b), AudioOk);
+    clock->advance(1000);
+    EXPECT_EQ(s.done.size(), 4u) << "both played to their end after the reset";
+    EXPECT_EQ(sounds(*card, 44100).size(), 4u);
+    ASSERT_EQ(s.dev->close(), AudioOk);
+    s.dev.reset();
+    clock->runDue();
+    const Calls all = card->controls();
+    EXPECT_EQ(Calls(all.begin() + static_cast<long>(released.size()), all.end()), (Calls{"drop", "prepare", "drop", "close"}));
 }
 
 TEST_F(SoundLayer, CardsThatCannotBeUsedAreRefusedWithTheirReason)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "tests/platform/PipeWatch.h"
 #include "tests/ui/StartupFixture.h"
 
 namespace {
@@ -119,5 +120,96 @@ TEST_F(StartupTest, NumbersAtTheEndsOfTheirRangeAreClampedBeforeAnyArithmetic)
         const QStringList saved = settingsLines().filter(QRegularExpression(QStringLiteral("^") + key));
         ASSERT_EQ(saved.size(), 1) << key;
         EXPECT_LE(saved[0].mid(static_cast<qsizetype>(std::strlen(key))).toLongLong(), QWIDGETSIZE_MAX) << key;
+    }
+}
+
+TEST_F(StartupTest, ANamedPipeOrAFolderAtAFileNameIsNeverOpenedAndTheStartGoesOn)
+{
+    const QString wave = path("good.wav");
+    {
+        QFile w(wave);
+        ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+        w.write("RIFF");
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.wav")));
+    PipeWatch pipes({path("hello.wav"), path("k.wav"), path("message1.wav"), path(settings::kLogFile),
+                     path(settings::kSettingsTemp)});
+    ASSERT_TRUE(pipes.made());
+    writeSettings({"HELLO_PATH=" + path("hello.wav"), "K_PATH=" + path("k.wav"), "MESSAGE1_PATH=" + path("message1.wav"),
+                   "GOODBYE_PATH=" + path("folder.wav"), "IDENT_PATH=/dev/null", "TIMEROUT_PATH=" + wave,
+                   "RECORD_LENGTH=70"});
+    auto& f = start();
+    EXPECT_TRUE(pipes.opened().isEmpty()) << pipes.opened().join(' ').toStdString();
+    EXPECT_EQ(f.UpDownDureeRecord->position(), 70) << "the lines after them were read";
+    for (const char* key : {"HELLO_PATH", "K_PATH", "MESSAGE1_PATH", "GOODBYE_PATH", "IDENT_PATH"})
+        EXPECT_TRUE(f.PanelLastError->text().contains(QStringLiteral(" %1 error /").arg(key))) << key;
+    EXPECT_FALSE(f.PanelLastError->text().contains("TIMEROUT_PATH"));
+    EXPECT_TRUE(f.EditOuvertureFichier->text().isEmpty());
+    EXPECT_TRUE(f.MessagePath[1].isEmpty());
+    // A pipe at the log's name is a log that could not be read: the first entry replaces it.
+    EXPECT_TRUE(QFileInfo(path(settings::kLogFile)).isFile());
+    EXPECT_TRUE(read(settings::kLogFile).startsWith("Log\r\n"));
+    EXPECT_TRUE(read(settings::kLogFile).endsWith(" Start\r\n"));
+    quit();
+    EXPECT_TRUE(pipes.opened().isEmpty()) << pipes.opened().join(' ').toStdString();
+    EXPECT_TRUE(settingsLines().contains("HELLO_PATH=" + path("hello.wav"))) << "a path not taken goes back as read";
+    EXPECT_TRUE(settingsLines().contains("TIMEROUT_PATH=" + wave));
+}
+
+TEST_F(StartupTest, ANamedPipeAtTheSettingsNameIsLeftAloneAsAFileThatCannotBeRead)
+{
+    PipeWatch pipes({path(settings::kSettingsFile)});
+    ASSERT_TRUE(pipes.made());
+    auto& f = start();
+    EXPECT_TRUE(pipes.opened().isEmpty());
+    EXPECT_TRUE(f.SettingsFileExisted);
+    EXPECT_FALSE(f.SettingsApplied);
+    EXPECT_TRUE(read(settings::kLogFile).endsWith(" Start\r\n"));
+    quit();
+    EXPECT_TRUE(pipes.opened().isEmpty());
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path(settings::kSettingsFile)).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "nothing was written over it";
+}
+
+namespace {
+
+// A settings line of this key whose value is n bytes long.
+QByteArray longLine(const char* key, qsizetype n) { return QByteArray(key) + QByteArray(n, 'x') + "\r\n"; }
+
+} // namespace
+
+TEST_F(StartupTest, TheSettingsFileIsReadWithinBoundsAndWhatWasLeftOutIsReportedAndNotWrittenBack)
+{
+    const auto line = static_cast<qsizetype>(settings::kSettingsMaxLineBytes);
+    const auto all = static_cast<qsizetype>(settings::kSettingsMaxBytes);
+    struct Case {
+        const char* name;
+        QByteArray after;        // what follows the header and "RECORD_LENGTH=70"
+        const char* report;      // in the error panel
+        bool lastLineRead;       // "RECORD_DELAY=700", last in the file, was applied
+    };
+    QByteArray overAll;
+    while (overAll.size() <= all)
+        overAll += longLine("UNKNOWN=", line / 2);
+    const Case cases[] = {
+        {"a code row longer than a line may be", longLine("DTMF_CODE=12 : action 05= ", line) + longLine("MYSTERY=", line),
+         " DTMF_CODE cut / Unifreq.ini cut /", true},
+        {"a long line without a key", QByteArray(line + 1, 'y') + "\r\n", " Unifreq.ini cut /", true},
+        {"a file longer than the bound", overAll, " Unifreq.ini cut /", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(settings::kSettingsFile, QByteArray::fromStdString(settings::headerLine()) + "\r\nRECORD_LENGTH=70\r\n" + c.after
+                                           + "RECORD_DELAY=700\r\n");
+        auto& f = start();
+        EXPECT_EQ(f.UpDownDureeRecord->position(), 70);
+        EXPECT_EQ(f.UpDownDelaiRecord->position() == 700, c.lastLineRead);
+        EXPECT_TRUE(f.PanelLastError->text().endsWith(QString::fromLatin1(c.report))) << f.PanelLastError->text().toStdString();
+        EXPECT_EQ(f.ListBoxCodesDTMF->count(), 1) << "a cut row is no row";
+        quit();
+        const QByteArray saved = read(settings::kSettingsFile);
+        EXPECT_LT(saved.size(), 64 * 1024);
+        EXPECT_TRUE(saved.contains("\r\nRECORD_LENGTH=70\r\n"));
     }
 }

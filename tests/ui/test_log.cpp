@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
 #include <QRegularExpression>
@@ -48,6 +49,23 @@ TEST_F(StartupTest, TheOldLogIsLoadedAndAnEmptyOneGivesUpItsFirstLine)
     lines = ReadTextLines(path(settings::kLogFile)).value();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].endsWith(" Start"));
+}
+
+TEST_F(StartupTest, ALogThatCouldNotBeReadIsReplacedAtTheFirstWriteThatSucceeds)
+{
+    // A folder at the log's name can be neither read nor replaced.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("unifreq.log/inside")));
+    auto& f = start();
+    f.AddToLog(QStringLiteral("Code 1"));
+    EXPECT_TRUE(QFileInfo(path(settings::kLogFile)).isDir());
+    ASSERT_TRUE(QDir(path(settings::kLogFile)).removeRecursively());
+    f.AddToLog(QStringLiteral("Code 2"));
+    const QStringList lines = ReadTextLines(path(settings::kLogFile)).value_or(QStringList{});
+    ASSERT_EQ(lines.size(), 4) << lines.join('|').toStdString();
+    EXPECT_EQ(lines[0], "Log");
+    EXPECT_TRUE(lines[1].endsWith(" Start"));
+    EXPECT_TRUE(lines[2].endsWith(" Code 1"));
+    EXPECT_TRUE(lines[3].endsWith(" Code 2"));
 }
 
 namespace {

@@ -20,6 +20,34 @@ TEST(SettingsCodec, LinesSplitOnEveryEndAndKeysEndAtTheFirstEquals)
     EXPECT_FALSE(findKey("tx safe="));
 }
 
+TEST(SettingsCodec, BoundedLinesLeaveOutWholeLinesThatAreTooLongOrCutByTheEnd)
+{
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        const char* bytes;
+        bool endCut;
+        V lines;
+        V cutKeys;
+    };
+    const Case cases[] = {
+        {"lines of the bound and shorter", "A=345678\r\nB=1\nC\r", false, {"A=345678", "B=1", "C"}, {}},
+        {"one byte over, with and without a key", "A=3456789\r\nBCDEFGHIJ\nC=1", false, {"C=1"}, {"A=", ""}},
+        {"a key past the bound is none", "ABCDEFGH=1\nD=1\n", false, {"D=1"}, {""}},
+        {"the end cuts the last line", "A=1\r\nB=12", true, {"A=1"}, {}},
+        {"the end falls on a line end", "A=1\r\nB=12\r", true, {"A=1", "B=12"}, {}},
+        {"empty lines stay, a last end adds none", "\r\n\nA=1\r\n", false, {"", "", "A=1"}, {}},
+        {"each line decoded on its own", "A=\xe9\nB=\xc3\xa9\n", false, {"A=\xc3\xa9", "B=\xc3\xa9"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto b = boundedLines(c.bytes, c.endCut, 8);
+        EXPECT_EQ(b.lines, c.lines);
+        EXPECT_EQ(b.cutKeys, c.cutKeys);
+        EXPECT_EQ(b.endCut, c.endCut);
+    }
+}
+
 TEST(SettingsCodec, NumbersAreStrictDecimals)
 {
     EXPECT_EQ(parseNumber("-500"), -500);

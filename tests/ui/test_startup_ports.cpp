@@ -83,3 +83,53 @@ TEST_F(StartupTest, InitialisationAtStartRestoresTheStoredBitsButKeysNothing)
     EXPECT_TRUE(f.SpeedButtonbit2->isChecked());
     form.reset();
 }
+
+// Keyed through the line server, the program ends: by Quit (its stop question answered either
+// way), by the session's end, or by closing the window (the server then ends with the program).
+// The radio-control client, reading until its connection closes, must hear the release last.
+TEST_F(StartupTest, EveryWayOutTellsTheClientsTheTransmitterIsReleasedBeforeTheyAreCut)
+{
+    struct Way {
+        const char* name;
+        std::function<void(TForm1&, platform::StubDialogs&)> end;
+    };
+    const Way ways[] = {
+        {"quit, stop confirmed", [](TForm1& f, platform::StubDialogs& d) { d.answers.push_back(platform::Dialogs::Yes); f.MenuQuitterClick(); }},
+        {"quit, stop declined", [](TForm1& f, platform::StubDialogs& d) { d.answers.push_back(platform::Dialogs::No); f.MenuQuitterClick(); }},
+        {"session end", [](TForm1& f, platform::StubDialogs&) { f.SessionEnd(); }},
+        {"window closed", [](TForm1& f, platform::StubDialogs&) { EXPECT_TRUE(f.FormClose()); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const quint16 port = freePort();
+        writeSettings({QStringLiteral("TCPIP_PORT=%1").arg(port), QStringLiteral("IP_CHECKED=127.0.0.1"), QStringLiteral("PTTS=LEFT")});
+        TForm1& f = start();
+        ASSERT_TRUE(f.FormTCPIP->ServerRunning);
+        QTcpSocket clients[2];
+        for (QTcpSocket& c : clients) {
+            c.connectToHost(QHostAddress::LocalHost, port);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return c.canReadLine(); }, 5000));
+            EXPECT_EQ(c.readLine(), "Connected to UNIFREQ V2.5.4\r\n");
+        }
+        f.ButtonTXONClick();
+        ASSERT_TRUE(f.ServerPttOn);
+        for (QTcpSocket& c : clients) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return c.canReadLine(); }, 5000));
+            EXPECT_EQ(c.readLine(), "TRANSMIT_L\r\n");
+        }
+
+        way.end(f, *dialogs);
+        EXPECT_FALSE(f.ServerPttOn);
+        form.reset();
+        for (QTcpSocket& c : clients) {
+            QByteArray heard;
+            const bool closed = QTest::qWaitFor([&] {
+                heard += c.readAll();
+                return c.state() == QAbstractSocket::UnconnectedState;
+            }, 5000);
+            heard += c.readAll();
+            EXPECT_TRUE(closed) << "the connection stayed open";
+            EXPECT_EQ(heard.toStdString(), "RECEIVE_L\r\n");
+        }
+    }
+}
