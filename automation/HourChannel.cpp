@@ -7,7 +7,6 @@
 
 #include "automation/LineProtocol.h"
 #include "platform/Clock.h"
-#include "platform/Dialogs.h"
 #include "platform/Shell.h"
 
 namespace {
@@ -23,11 +22,14 @@ void TForm1::StartIpc()
 {
     QString error;
     if (!OpenSharedMemory(error)) {
-        platform::dialogs().messageBox(error, QStringLiteral("UNIFREQ"), platform::Dialogs::Ok, platform::Dialogs::Error);
+        // Any local user can take a name first: a box would hold the whole start until someone
+        // answers it, so the refusal is shown and logged and the station runs without the channel.
+        IpcStartError = error;
+        PanelLastError->setText(error);
         return;
     }
-    // The notice goes out before the listener starts: shown back 200 ms later it would cover the
-    // start-up's own report in the error panel.
+    // The notice goes out before the listener starts: shown back, it would cover the start-up's
+    // own report in the error panel.
     SendIpcMessage(QStringLiteral("UNIFREQ") + QStringLiteral(" connecté"));
     TListener = std::make_unique<platform::ChannelListener>(*IpcChannel, [this](std::string bytes) {
         const QString text = lineproto::FromWire(bytes);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstring>
 #include <ctime>
@@ -29,6 +28,8 @@ ChannelNames g_names;
 constexpr std::uint32_t kMutexMagic = 0x31584D55;  // "UMX1"
 constexpr std::size_t kSmallObjectBytes = 4096;
 constexpr std::size_t kMutexOffset = 64;
+// Where the C library keeps the objects.
+const std::string kShmFolder = "/dev/shm/";
 
 std::uint32_t atomicLoad(const std::uint32_t* p) { return std::atomic_ref<std::uint32_t>(*const_cast<std::uint32_t*>(p)).load(); }
 
@@ -40,18 +41,27 @@ long futex(std::uint32_t* word, int op, std::uint32_t value, const timespec* tim
 std::string systemError(const std::string& name, int err) { return name + ": " + std::strerror(err); }
 
 // Opens or creates one object readable and writable by this user only; -1 and the error text
-// when it cannot be had or belongs to someone else.
-int openObject(const std::string& name, std::string& error, bool create = true)
+// when it cannot be had, is not an object (any local user may put a FIFO or a folder at the name)
+// or belongs to someone else. `id` is what it is, for the removal.
+int openObject(const std::string& name, std::string& error, ObjectId* id = nullptr, bool create = true)
 {
     const std::string path = "/" + name;
-    const int fd = ::shm_open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), S_IRUSR | S_IWUSR);
+    const std::string notAnObject = name + ": not a shared-memory object";
+    const int fd = ::shm_open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), S_IRUSR | S_IWUSR);
+    struct stat st {};
     if (fd < 0) {
-        error = systemError(name, errno);
+        // A folder gives EINVAL, which would not say what is in the way.
+        const int err = errno;
+        error = ::lstat((kShmFolder + name).c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? notAnObject : systemError(name, err);
         return -1;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         error = systemError(name, errno);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = notAnObject;
         ::close(fd);
         return -1;
     }
@@ -62,7 +72,18 @@ int openObject(const std::string& name, std::string& error, bool create = true)
     }
     if ((st.st_mode & 077) != 0)
         ::fchmod(fd, S_IRUSR | S_IWUSR);
+    if (id)
+        *id = {st.st_dev, st.st_ino};
     return fd;
+}
+
+// Removes the name only while it still stands for the object this program opened: a clean-up
+// may have removed it and a peer made a new one since.
+void unlinkIfSame(const std::string& name, const ObjectId& id)
+{
+    struct stat st {};
+    if (::lstat((kShmFolder + name).c_str(), &st) == 0 && st.st_dev == id.dev && st.st_ino == id.ino)
+        ::shm_unlink(("/" + name).c_str());
 }
 
 // Maps `bytes` of the object, growing it first when it is smaller.
@@ -85,14 +106,15 @@ void* mapObject(int fd, std::size_t bytes, const std::string& name, std::string&
 // program comes first. A program that dies holding it lets go of it with its descriptors.
 bool lockObjectFile(int fd, const std::string& name, std::string& error)
 {
-    for (int i = 0; i < 300; ++i) {
+    // Tried often: a closer removes the object while an opener sleeps, and the opener starts over.
+    for (int i = 0; i < 3000; ++i) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
             return true;
         if (errno != EWOULDBLOCK && errno != EINTR) {
             error = systemError(name, errno);
             return false;
         }
-        ::usleep(10000);
+        ::usleep(1000);
     }
     error = systemError(name, ETIMEDOUT);
     return false;
@@ -143,11 +165,13 @@ bool NamedChannel::open(const ChannelNames& names, std::string& error)
 {
     close();
     int lockFd = -1;
+    ObjectId lockId{};
     void* shared = nullptr;
     // A program that removes the objects while this one opens them leaves a removed mutex
-    // object behind: open again, the new objects are made.
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        lockFd = openObject(names.mutex, error);
+    // object behind: open again, the new objects are made. Programs that come and go quickly
+    // may do so many times over.
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        lockFd = openObject(names.mutex, error, &lockId);
         if (lockFd < 0)
             return false;
         if (!lockObjectFile(lockFd, names.mutex, error)) {
@@ -164,10 +188,13 @@ bool NamedChannel::open(const ChannelNames& names, std::string& error)
         error = systemError(names.mutex, EAGAIN);
         return false;
     }
-    std::vector<const std::string*> made{&names.mutex};
+    std::vector<std::pair<const std::string*, ObjectId>> made{{&names.mutex, lockId}};
+    int mapFd = -1;
     auto fail = [&](void* mapped, std::size_t bytes) {
         if (mapped)
             ::munmap(mapped, bytes);
+        if (mapFd >= 0)
+            ::close(mapFd);
         // Objects nobody uses yet go again; the refused one is not ours to remove.
         const bool unused = !shared || static_cast<Shared*>(shared)->users == 0;
         if (shared)
@@ -175,7 +202,7 @@ bool NamedChannel::open(const ChannelNames& names, std::string& error)
         // The mutex object goes last (see close()).
         if (unused)
             for (auto n = made.rbegin(); n != made.rend(); ++n)
-                ::shm_unlink(("/" + **n).c_str());
+                unlinkIfSame(*n->first, n->second);
         ::close(lockFd);
         return false;
     };
@@ -200,19 +227,20 @@ bool NamedChannel::open(const ChannelNames& names, std::string& error)
         std::atomic_ref<std::uint32_t>(s->magic).store(kMutexMagic);
     }
 
-    const int mapFd = openObject(names.mapping, error);
+    ObjectId mapId{};
+    mapFd = openObject(names.mapping, error, &mapId);
     if (mapFd < 0)
         return fail(nullptr, 0);
-    made.push_back(&names.mapping);
+    made.emplace_back(&names.mapping, mapId);
     void* map = mapObject(mapFd, kChannelMapBytes, names.mapping, error);
-    ::close(mapFd);
     if (!map)
         return fail(nullptr, 0);
 
-    const int eventFd = openObject(names.event, error);
+    ObjectId eventId{};
+    const int eventFd = openObject(names.event, error, &eventId);
     if (eventFd < 0)
         return fail(map, kChannelMapBytes);
-    made.push_back(&names.event);
+    made.emplace_back(&names.event, eventId);
     void* event = mapObject(eventFd, kSmallObjectBytes, names.event, error);
     ::close(eventFd);
     if (!event)
@@ -220,7 +248,11 @@ bool NamedChannel::open(const ChannelNames& names, std::string& error)
 
     ++s->users;
     ::flock(lockFd, LOCK_UN);
-    ::close(lockFd);
+    // Both stay open: the mutex object's lock orders the close, and the mapping's size is
+    // checked before each use.
+    lockFd_ = lockFd;
+    mapFd_ = mapFd;
+    ids_ = {lockId, mapId, eventId};
     map_ = static_cast<std::uint8_t*>(map);
     mutex_ = s;
     event_ = event;
@@ -234,20 +266,21 @@ void NamedChannel::close()
     if (!map_)
         return;
     std::string ignored;
-    const int lockFd = openObject(names_.mutex, ignored, false);
-    const bool locked = lockFd >= 0 && lockObjectFile(lockFd, names_.mutex, ignored);
-    if (locked) {
+    if (lockObjectFile(lockFd_, names_.mutex, ignored)) {
         if (mutex_->users > 0)
             --mutex_->users;
         // The mutex object goes last: while its name stands, an opener waits on its lock and then
         // sees it removed; removed first, a new one could be made and paired with the old event.
         if (mutex_->users == 0) {
-            for (const std::string* n : {&names_.mapping, &names_.event, &names_.mutex})
-                ::shm_unlink(("/" + *n).c_str());
+            unlinkIfSame(names_.mapping, ids_.mapping);
+            unlinkIfSame(names_.event, ids_.event);
+            unlinkIfSame(names_.mutex, ids_.mutex);
         }
     }
-    if (lockFd >= 0)
-        ::close(lockFd);
+    ::close(lockFd_);
+    ::close(mapFd_);
+    lockFd_ = -1;
+    mapFd_ = -1;
     ::munmap(map_, kChannelMapBytes);
     ::munmap(mutex_, kSmallObjectBytes);
     ::munmap(event_, kSmallObjectBytes);
@@ -255,6 +288,12 @@ void NamedChannel::close()
     mutex_ = nullptr;
     event_ = nullptr;
     pulses_ = nullptr;
+}
+
+bool NamedChannel::mappingWhole() const
+{
+    struct stat st {};
+    return ::fstat(mapFd_, &st) == 0 && static_cast<std::size_t>(st.st_size) >= kChannelMapBytes;
 }
 
 NamedChannel::Lock NamedChannel::lockMutex(int waitMs) const
@@ -292,6 +331,11 @@ bool NamedChannel::write(std::string_view text, int mutexWaitMs, Lock* lockOut)
     const Lock lock = lockMutex(mutexWaitMs);
     if (lockOut)
         *lockOut = lock;
+    if (!mappingWhole()) {
+        if (lock == Lock::Taken)
+            unlockMutex();
+        return false;
+    }
     channelframe::encode(text, map_, kChannelMapBytes);
     std::atomic_ref<std::uint32_t>(*pulses_).fetch_add(1);
     futex(pulses_, FUTEX_WAKE, INT_MAX, nullptr);
@@ -305,7 +349,8 @@ void NamedChannel::writeRaw(std::string_view bytes)
     if (!map_)
         return;
     const Lock lock = lockMutex(kChannelMutexWaitMs);
-    std::memcpy(map_, bytes.data(), std::min(bytes.size(), kChannelMapBytes));
+    if (mappingWhole())
+        std::memcpy(map_, bytes.data(), std::min(bytes.size(), kChannelMapBytes));
     std::atomic_ref<std::uint32_t>(*pulses_).fetch_add(1);
     futex(pulses_, FUTEX_WAKE, INT_MAX, nullptr);
     if (lock == Lock::Taken)
@@ -338,14 +383,15 @@ NamedChannel::Read NamedChannel::read(std::string& text, std::uint32_t& pulse, i
         return Read::NotOpen;
     const Lock lock = lockMutex(mutexWaitMs);
     pulse = atomicLoad(pulses_);
-    const bool ok = channelframe::decode(map_, kChannelMapBytes, text);
+    // Another program may have shrunk the object: its lost pages would fault.
+    const Read r = !mappingWhole() ? Read::Shrunk : channelframe::decode(map_, kChannelMapBytes, text) ? Read::Ok : Read::TooLong;
     if (lock == Lock::Taken)
         unlockMutex();
-    return ok ? Read::Ok : Read::TooLong;
+    return r;
 }
 
-ChannelListener::ChannelListener(const NamedChannel& channel, Deliver deliver, int pauseMs)
-    : channel_(channel), deliver_(std::move(deliver)), pauseMs_(pauseMs), seen_(channel.pulseCount())
+ChannelListener::ChannelListener(const NamedChannel& channel, Deliver deliver)
+    : channel_(channel), deliver_(std::move(deliver)), seen_(channel.pulseCount())
 {
     thread_ = std::thread([this] { run(); });
 }
@@ -358,16 +404,9 @@ void ChannelListener::stop()
         std::lock_guard<std::mutex> g(m_);
         stop_ = true;
     }
-    cv_.notify_all();
     channel_.wakeWaiters();
     if (thread_.joinable())
         thread_.join();
-}
-
-bool ChannelListener::pause(int ms)
-{
-    std::unique_lock<std::mutex> g(m_);
-    return !cv_.wait_for(g, std::chrono::milliseconds(ms), [this] { return stop_; });
 }
 
 void ChannelListener::run()
@@ -378,10 +417,9 @@ void ChannelListener::run()
             if (stop_)
                 return;
         }
+        // Read at once: the mapping holds one message, and the next write replaces it.
         if (!channel_.waitForPulse(seen_, 500))
             continue;
-        if (!pause(pauseMs_))
-            return;
         std::string text;
         std::uint32_t pulse = seen_;
         const auto r = channel_.read(text, pulse);

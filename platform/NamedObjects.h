@@ -3,7 +3,6 @@
 // machine: a mapping that holds one message, a mutex that orders the writers, and an event pulsed
 // after each write that wakes every waiting reader of either program. Their layout on Linux is
 // documented in the README so that a peer program can speak the channel.
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -37,6 +36,12 @@ bool encode(std::string_view text, std::uint8_t* map, std::size_t mapSize);
 bool decode(const std::uint8_t* map, std::size_t mapSize, std::string& text);
 } // namespace channelframe
 
+// Which object a name stood for when it was opened.
+struct ObjectId {
+    std::uint64_t dev = 0;
+    std::uint64_t ino = 0;
+};
+
 class NamedChannel {
 public:
     NamedChannel() = default;
@@ -48,15 +53,16 @@ public:
     // user are refused. False with the system's error text; nothing stays open then.
     bool open(const ChannelNames& names, std::string& error);
     bool isOpen() const { return map_ != nullptr; }
-    // The last program to close the channel removes its objects.
+    // The last program to close the channel removes its objects, those still at their names.
     void close();
 
     enum class Lock { Taken, TimedOut };
     // Writes one message and pulses the event. Waits for the mutex at most mutexWaitMs and writes
-    // all the same without it. False when the channel is not open or the text does not fit.
+    // all the same without it. False when the channel is not open, the text does not fit or the
+    // mapping was made smaller.
     bool write(std::string_view text, int mutexWaitMs = kChannelMutexWaitMs, Lock* lock = nullptr);
-    // Writes raw bytes at the start of the mapping and pulses, without any check: the test peer
-    // uses it to send a malformed message.
+    // Writes raw bytes at the start of the mapping and pulses, without any check of the frame:
+    // the test peer uses it to send a malformed message.
     void writeRaw(std::string_view bytes);
 
     // How many pulses the event has had.
@@ -66,8 +72,9 @@ public:
     // Wakes the waiters without a pulse.
     void wakeWaiters() const;
 
-    enum class Read { Ok, TooLong, NotOpen };
-    // Copies the message under the mutex, with the pulse count it was written under.
+    enum class Read { Ok, TooLong, Shrunk, NotOpen };
+    // Copies the message under the mutex, with the pulse count it was written under. A mapping
+    // that another program made smaller is refused.
     Read read(std::string& text, std::uint32_t& pulse, int mutexWaitMs = kChannelMutexWaitMs) const;
 
     // The writers' mutex, for a peer that writes the mapping by hand; a mutex whose owner died
@@ -76,22 +83,28 @@ public:
     void unlockMutex() const;
 
 private:
+    bool mappingWhole() const;
 
     struct Shared;
     std::uint8_t* map_ = nullptr;
     Shared* mutex_ = nullptr;
     std::uint32_t* pulses_ = nullptr;
     void* event_ = nullptr;
+    int lockFd_ = -1;
+    int mapFd_ = -1;
+    struct {
+        ObjectId mutex, mapping, event;
+    } ids_{};
     ChannelNames names_;
 };
 
-// A thread that waits on the channel's event and hands each message, read 200 ms after its pulse,
+// A thread that waits on the channel's event and hands each message, read when its pulse comes,
 // to `deliver` on the listener's own thread. Messages whose count is too large are dropped.
 // It starts at the current pulse count: a pulse from before its start is not seen.
 class ChannelListener {
 public:
     using Deliver = std::function<void(std::string)>;
-    ChannelListener(const NamedChannel& channel, Deliver deliver, int pauseMs = 200);
+    ChannelListener(const NamedChannel& channel, Deliver deliver);
     ~ChannelListener();
     ChannelListener(const ChannelListener&) = delete;
     ChannelListener& operator=(const ChannelListener&) = delete;
@@ -100,13 +113,10 @@ public:
 
 private:
     void run();
-    bool pause(int ms);
     const NamedChannel& channel_;
     Deliver deliver_;
-    int pauseMs_;
     std::uint32_t seen_;
     std::mutex m_;
-    std::condition_variable cv_;
     bool stop_ = false;
     std::thread thread_;
 };

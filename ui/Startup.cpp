@@ -266,6 +266,8 @@ void TForm1::FormActivate()
     if (LogFileExisted)
         LoadLog();
     AddToLog(QStringLiteral("Start"));
+    if (!IpcStartError.isEmpty())
+        AddToLog(IpcStartError);
 
     EnumerateComPorts();
     FindLptPorts();
@@ -461,6 +463,10 @@ void TForm1::FormActivate()
     if (anyTicked && !server.edtPort->text().isEmpty())
         server.btnStartServer->click();
     server.ServerPortText = server.edtPort->text();
+
+    // The sound-card lists emptied the panel since the channel was refused.
+    if (!IpcStartError.isEmpty())
+        PanelLastError->setText(PanelLastError->text().isEmpty() ? IpcStartError : PanelLastError->text() + QLatin1Char(' ') + IpcStartError);
 
     // Values that could not be applied now are shown, and go back to the file as they were.
     SnapshotUnapplied();

@@ -1197,6 +1197,8 @@ public:
     void StopIpc();
     std::unique_ptr<platform::NamedChannel> IpcChannel;
     std::unique_ptr<platform::ChannelListener> TListener;
+    // Why the channel could not be had, for the log once the start has loaded it.
+    QString IpcStartError;
 
     // ---------------------------------------------------------------- scheduled sequences
 

@@ -1,11 +1,39 @@
 // Hour announcements against the test peer in a process of its own; the station on the virtual
 // card and clock, the peer on real time.
+#include <QElapsedTimer>
 #include <QThread>
+
+#include <atomic>
+#include <climits>
+#include <fcntl.h>
+#include <linux/futex.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "tests/core/OverFixture.h"
 #include "tests/platform/HourPeer.h"
 
 namespace {
+
+// Another program of the same user, speaking the objects by hand: it shrinks the mapping and then
+// pulses the event, as if it had written.
+void shrinkTheMappingAndPulse(const platform::ChannelNames& names)
+{
+    const int map = ::shm_open(("/" + names.mapping).c_str(), O_RDWR, 0);
+    ASSERT_GE(map, 0);
+    EXPECT_EQ(::ftruncate(map, 0), 0);
+    ::close(map);
+    const int event = ::shm_open(("/" + names.event).c_str(), O_RDWR, 0);
+    ASSERT_GE(event, 0);
+    void* p = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, event, 0);
+    ::close(event);
+    ASSERT_NE(p, MAP_FAILED);
+    auto* pulses = static_cast<std::uint32_t*>(p);
+    std::atomic_ref<std::uint32_t>(*pulses).fetch_add(1);
+    ::syscall(SYS_futex, pulses, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+    ::munmap(p, 4096);
+}
 
 class HourStation : public OverFixture {
 protected:
@@ -58,6 +86,42 @@ TEST_F(HourStation, ReadyAndDoneKeyPlayAfterTheDelayAndRestoreTheStation)
     EXPECT_FALSE(log.contains(QStringLiteral("UNIFREQ connecté"))) << "written before the peer listened";
     ASSERT_TRUE(log.contains(QStringLiteral("TAMRICK_HELLO")) && log.contains(QStringLiteral("TAMRICK_PLAY")));
     EXPECT_LT(log.indexOf(QStringLiteral("TAMRICK_HELLO")), log.indexOf(QStringLiteral("TAMRICK_PLAY")));
+}
+
+// The peer answers on real time; the station's 2 s wait runs on the virtual clock, kept here in
+// step with the real time since the hello.
+TEST_F(HourStation, AReadyAnswerAnywhereInTheTwoSecondsKeys)
+{
+    struct Case {
+        const char* name;
+        QStringList options;
+    };
+    const Case cases[] = {
+        {"ready at 1.9 s", {QStringLiteral("--ready-after"), QStringLiteral("1900")}},
+        {"ready, then another text 50 ms later", {QStringLiteral("--follow"), QStringLiteral("peer idle")}},
+    };
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HourPeer peer(c.options);
+        QElapsedTimer real;
+        const auto base = clock->monotonicMs();
+        form->ButtonBH->click();
+        real.start();
+        ASSERT_TRUE(pumpUntil([&] {
+            // What came in by now is handled before the clock reaches now.
+            const auto now = base + real.elapsed();
+            QCoreApplication::processEvents();
+            if (clock->monotonicMs() < now)
+                clock->advance(now - clock->monotonicMs());
+            return form->HourAnnouncementAwaited || !form->TimerBH.running();
+        }));
+        ASSERT_TRUE(form->HourAnnouncementAwaited) << error().toStdString();
+        EXPECT_EQ(keyedBits(), 1);
+        ASSERT_TRUE(pumpUntil([&] { return !form->FilePlaying; }));
+        EXPECT_EQ(keyedBits(), 0);
+        EXPECT_TRUE(listening());
+    }
 }
 
 // A pending beacon starts the announcement directly: no hello, capture stopped first and back
@@ -249,10 +313,28 @@ TEST_F(HourStation, WithoutTheChannelTheErrorIsShownAndAnnouncementsEndAfterTwoS
     platform::setChannelNames({"no/such", "no/such", "no/such"});  // a name the system refuses
     form->StartIpc();
     platform::setChannelNames(kept);
-    ASSERT_EQ(dialogs->boxes.size(), 1u);
-    EXPECT_TRUE(dialogs->boxes[0].text.contains(QStringLiteral("no/such"))) << dialogs->boxes[0].text.toStdString();
+    EXPECT_TRUE(dialogs->boxes.empty());
+    EXPECT_TRUE(error().contains(QStringLiteral("no/such"))) << error().toStdString();
     EXPECT_FALSE(form->IpcChannel);
     EXPECT_TRUE(listening()) << "the program goes on";
+
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    form->ButtonBH->click();
+    EXPECT_EQ(error(), QStringLiteral("Echec d'écriture en mémoire partagée"));
+    clock->advance(2000);
+    EXPECT_EQ(error(), QStringLiteral("Err : NO TAMRICK"));
+    EXPECT_EQ(keyedBits(), 0);
+    EXPECT_TRUE(listening());
+}
+
+// Its lost pages would fault at the next read or write: both refuse instead, and the station
+// goes on as without the channel.
+TEST_F(HourStation, AMappingShrunkByAnotherProgramIsRefused)
+{
+    shrinkTheMappingAndPulse(platform::channelNames());
+    QThread::msleep(300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(error(), QStringLiteral("the start-up's report")) << "nothing was received";
 
     form->CheckBoxPTTLPTleft->setChecked(true);
     form->ButtonBH->click();

@@ -9,6 +9,7 @@
 // --unsolicited T    write T once at start, unasked
 // --oversize         write a count larger than the mapping once at start
 // --say T            write T once at start
+// --follow T         write T 50 ms after each answer
 // --exit-after MS    end after MS (default 60000)
 // --die-holding      take the writers' mutex and end without giving it back
 #include <atomic>
@@ -40,6 +41,7 @@ struct Script {
     bool occupied = false, silent = false, noDone = false, oversize = false, dieHolding = false;
     int doneAfter = 300;
     std::vector<std::string> say;
+    std::string follow;
     int exitAfter = 60000;
 };
 
@@ -71,6 +73,11 @@ bool parse(int argc, char** argv, Script& s)
             s.dieHolding = true;
         } else if (a == "--oversize") {
             s.oversize = true;
+        } else if (a == "--follow") {
+            const char* v = next();
+            if (!v)
+                return false;
+            s.follow = v;
         } else if (a == "--unsolicited" || a == "--say") {
             const char* v = next();
             if (!v)
@@ -122,7 +129,7 @@ int main(int argc, char** argv)
         std::lock_guard<std::mutex> g(m);
         received.push_back(std::move(text));
         cv.notify_all();
-    }, 0);
+    });
     std::fprintf(log, "%lld LISTENING\n", static_cast<long long>(elapsed()));
     std::fflush(log);
 
@@ -154,6 +161,8 @@ int main(int argc, char** argv)
         while (!due.empty() && due.begin()->first <= Clock::now()) {
             const std::string text = due.begin()->second;
             due.erase(due.begin());
+            if (!script.follow.empty() && text != script.follow)
+                due.emplace(Clock::now() + std::chrono::milliseconds(50), script.follow);
             g.unlock();
             channel.write(text);
             g.lock();

@@ -92,7 +92,7 @@ TEST(NamedChannel, TwoOpenersShareOneChannelAndTheLastCloseRemovesIt)
 
     Received got;
     {
-        ChannelListener listener(second, got.deliver(), 0);
+        ChannelListener listener(second, got.deliver());
         ASSERT_TRUE(first.write("TAMRICK_HELLO"));
         ASSERT_TRUE(pumpUntil([&] { return got.count() == 1; }));
         EXPECT_EQ(got.snapshot()[0], "TAMRICK_HELLO");
@@ -147,6 +147,35 @@ TEST(NamedChannel, RefusesObjectsOfAnotherUserAndTightensItsOwn)
     ::shm_unlink(path.c_str());
 }
 
+// A clean-up removed the objects and a peer made new ones while this program had the channel
+// open: its close leaves the new ones to the peer.
+TEST(NamedChannel, TheLastCloseRemovesOnlyTheObjectsItOpened)
+{
+    const auto names = testNames("replaced");
+    NamedChannel first, peer;
+    std::string error;
+    ASSERT_TRUE(first.open(names, error)) << error;
+    for (const auto* n : {&names.mapping, &names.mutex, &names.event})
+        ASSERT_EQ(::shm_unlink(("/" + *n).c_str()), 0) << *n;
+    ASSERT_TRUE(peer.open(names, error)) << error;
+    first.close();
+    for (const auto* n : {&names.mapping, &names.mutex, &names.event})
+        EXPECT_TRUE(objectExists(*n)) << *n;
+
+    // The peer's channel still works, and the next program meets it.
+    NamedChannel next;
+    ASSERT_TRUE(next.open(names, error)) << error;
+    ASSERT_TRUE(peer.write("TAMRICK_READY"));
+    std::string text;
+    std::uint32_t pulse = 0;
+    ASSERT_EQ(next.read(text, pulse), NamedChannel::Read::Ok);
+    EXPECT_EQ(text, "TAMRICK_READY");
+    next.close();
+    peer.close();
+    for (const auto* n : {&names.mapping, &names.mutex, &names.event})
+        EXPECT_FALSE(objectExists(*n)) << *n;
+}
+
 // Two processes: each one's writes reach the other's listener, a listener started after a pulse
 // sees none of it, and a mutex whose owner died is taken at once.
 TEST(NamedChannel, TwoProcessesExchangeTextsThroughTheObjects)
@@ -158,7 +187,7 @@ TEST(NamedChannel, TwoProcessesExchangeTextsThroughTheObjects)
     ASSERT_TRUE(mine.write("before the peer"));
 
     Received got;
-    ChannelListener listener(mine, got.deliver(), 0);
+    ChannelListener listener(mine, got.deliver());
     {
         HourPeer peer({QStringLiteral("--say"), QStringLiteral("TAMRICK_OCCUPIED"), QStringLiteral("--exit-after"),
                        QStringLiteral("20000")},
