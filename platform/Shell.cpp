@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "platform/Clock.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <memory>
@@ -50,10 +51,8 @@ QString procLink(const QString& proc, const char* what) { return QFile::symLinkT
 
 bool startsWithHashBang(const QString& path)
 {
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
-        return false;
-    return f.read(2) == "#!";
+    QByteArray head;
+    return platform::readRegularFile(path, head, 2) != platform::ReadResult::Failed && head == "#!";
 }
 
 // The owner of /proc/<pid>, which is the process's real user.
