@@ -56,6 +56,17 @@ protected:
         clock->runDue();
         return form->AudioMode == AudioCapturing;
     }
+    // Without a channel to write to, an announcement fails at once and ends after its wait.
+    void ExpectAnAnnouncementToFailUnkeyed()
+    {
+        form->CheckBoxPTTLPTleft->setChecked(true);
+        form->ButtonBH->click();
+        EXPECT_EQ(error(), QStringLiteral("Echec d'écriture en mémoire partagée"));
+        clock->advance(2000);
+        EXPECT_EQ(error(), QStringLiteral("Err : NO TAMRICK"));
+        EXPECT_EQ(keyedBits(), 0);
+        EXPECT_TRUE(listening());
+    }
 };
 
 } // namespace
@@ -318,13 +329,7 @@ TEST_F(HourStation, WithoutTheChannelTheErrorIsShownAndAnnouncementsEndAfterTwoS
     EXPECT_FALSE(form->IpcChannel);
     EXPECT_TRUE(listening()) << "the program goes on";
 
-    form->CheckBoxPTTLPTleft->setChecked(true);
-    form->ButtonBH->click();
-    EXPECT_EQ(error(), QStringLiteral("Echec d'écriture en mémoire partagée"));
-    clock->advance(2000);
-    EXPECT_EQ(error(), QStringLiteral("Err : NO TAMRICK"));
-    EXPECT_EQ(keyedBits(), 0);
-    EXPECT_TRUE(listening());
+    ExpectAnAnnouncementToFailUnkeyed();
 }
 
 // Its lost pages would fault at the next read or write: both refuse instead, and the station
@@ -336,13 +341,7 @@ TEST_F(HourStation, AMappingShrunkByAnotherProgramIsRefused)
     QCoreApplication::processEvents();
     EXPECT_EQ(error(), QStringLiteral("the start-up's report")) << "nothing was received";
 
-    form->CheckBoxPTTLPTleft->setChecked(true);
-    form->ButtonBH->click();
-    EXPECT_EQ(error(), QStringLiteral("Echec d'écriture en mémoire partagée"));
-    clock->advance(2000);
-    EXPECT_EQ(error(), QStringLiteral("Err : NO TAMRICK"));
-    EXPECT_EQ(keyedBits(), 0);
-    EXPECT_TRUE(listening());
+    ExpectAnAnnouncementToFailUnkeyed();
 }
 
 // Action 29 marks the announcement as its own and clicks Bh; when that starts nothing the mark
