@@ -15,26 +15,19 @@ void Transmitter::keyPath(const TxSetup& s, Sides sides, bool useLeft, bool useR
 {
     const bool keyLeft = useLeft && !s.inhibitLeft;
     const bool keyRight = useRight && !s.inhibitRight;
-    switch (sides) {
-    case Sides::Both:
+    if (sides == Sides::Both) {
         if (keyLeft)
             set(true, true);
         if (keyRight)
             set(false, true);
-        break;
-    case Sides::Right:
-        if (keyRight)
-            set(false, true);
-        if (useLeft)
-            set(true, false);
-        break;
-    case Sides::Left:
-        if (keyLeft)
-            set(true, true);
-        if (useRight)
-            set(false, false);
-        break;
+        return;
     }
+    // One side wanted: it is keyed first, then the other one released.
+    const bool left = sides == Sides::Left;
+    if (left ? keyLeft : keyRight)
+        set(left, true);
+    if (left ? useRight : useLeft)
+        set(!left, false);
 }
 
 void Transmitter::countKeying()

@@ -16,7 +16,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -121,15 +120,10 @@ int DesktopShell::startProblem(const QString& program)
     if (!S_ISREG(st.st_mode) || ::access(QFile::encodeName(path).constData(), X_OK) != 0)
         return EACCES;
     // A script runs only through an interpreter that can run.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    QByteArray head;
+    if (platform::readRegularFile(path, head, 256) == platform::ReadResult::Failed || !head.startsWith("#!"))
         return 0;  // one may run what one may not read
-    char head[256];
-    const ssize_t n = ::read(fd, head, sizeof head);
-    ::close(fd);
-    if (n < 2 || head[0] != '#' || head[1] != '!')
-        return 0;
-    const std::string_view line(head + 2, static_cast<std::size_t>(n - 2));
+    const std::string_view line(head.constData() + 2, static_cast<std::size_t>(head.size() - 2));
     const std::size_t from = std::min(line.find_first_not_of(" \t"), line.size());
     const std::string interpreter(line.substr(from, line.find_first_of(" \t\r\n", from) - from));
     if (::stat(interpreter.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(interpreter.c_str(), X_OK) != 0)

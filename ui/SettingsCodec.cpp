@@ -30,21 +30,13 @@ BoundedLines boundedLines(std::string_view bytes, bool endCut, std::size_t maxLi
 {
     BoundedLines out;
     out.endCut = endCut;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", at);
-        const bool ended = end != std::string_view::npos;
-        if (!ended)
-            end = bytes.size();
-        const std::string_view line = bytes.substr(at, end - at);
-        at = end;
-        if (ended)
-            at += bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1;
-        // A line that the end of what was read cuts is not the line the file holds.
-        if (!ended && endCut)
-            break;
+    std::vector<std::string> raw = splitLines(bytes);
+    // A line that the end of what was read cuts is not the line the file holds.
+    if (endCut && !raw.empty() && !bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n')
+        raw.pop_back();
+    for (const std::string& line : raw) {
         if (line.size() > maxLine) {
-            const std::string_view head = line.substr(0, maxLine);
+            const std::string_view head = std::string_view(line).substr(0, maxLine);
             const auto eq = head.find('=');
             out.cutKeys.push_back(eq == std::string_view::npos ? std::string() : decodeFileText(head.substr(0, eq + 1)));
             continue;
