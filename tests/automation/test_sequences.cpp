@@ -26,18 +26,19 @@ QDateTime at(int day, int h, int m, int s = 0, int ms = 0)
     return QDateTime(QDate(2026, 1, day), QTime(h, m, s, ms));  // 2026-01-04 is a Sunday
 }
 
+struct PlanCase {
+    const char* what;
+    sequences::PlanSchedule plan;
+    QDateTime now, lastRun, previousCheck;
+    bool due;
+};
+
 } // namespace
 
 TEST(PlanSchedule, DueAtItsMinuteOnItsDayOnceAnHour)
 {
-    using sequences::PlanSchedule;
     const QDateTime never;
-    struct Case {
-        const char* what;
-        PlanSchedule plan;
-        QDateTime now, lastRun, previousCheck;
-        bool due;
-    } cases[] = {
+    const PlanCase cases[] = {
         {"at its minute, every day", {true, 0, 8, 15}, at(5, 8, 15, 0, 200), never, never, true},
         {"later in its hour", {true, 0, 8, 15}, at(5, 8, 47), never, never, true},
         {"before its minute", {true, 0, 8, 15}, at(5, 8, 14, 59), never, never, false},
@@ -67,7 +68,6 @@ TEST(PlanSchedule, DueAtItsMinuteOnItsDayOnceAnHour)
 
 TEST(PlanSchedule, AnHourOfTheLocalClockAcrossTheChangesOfSummerTime)
 {
-    using sequences::PlanSchedule;
     const QTimeZone paris("Europe/Paris");
     ASSERT_TRUE(paris.isValid()) << "the time zone data is installed";
     // From universal time, so that each moment of the repeated hour is the one meant.
@@ -75,12 +75,7 @@ TEST(PlanSchedule, AnHourOfTheLocalClockAcrossTheChangesOfSummerTime)
         return QDateTime(QDate(2026, month, day), QTime(h, m, s, ms), QTimeZone::utc()).toTimeZone(paris);
     };
     const QDateTime never;
-    struct Case {
-        const char* what;
-        PlanSchedule plan;
-        QDateTime now, lastRun, previousCheck;
-        bool due;
-    } cases[] = {
+    const PlanCase cases[] = {
         // 25 October: 03:00 summer time is 02:00 winter time.
         {"02:15 again in the repeated hour", {true, 0, 2, 15}, utc(10, 25, 1, 15, 30), utc(10, 25, 0, 15, 10), never, false},
         {"02:59 of the repeated hour", {true, 0, 2, 15}, utc(10, 25, 1, 59), utc(10, 25, 0, 15, 10), never, false},
