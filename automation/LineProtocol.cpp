@@ -44,6 +44,32 @@ std::uint8_t ApplySquelchLine(std::string_view line, std::uint8_t flags)
     return flags;
 }
 
+std::uint8_t ApplyClientSquelchLine(std::string_view line, std::uint64_t client, std::uint8_t flags, SquelchRaisers& by)
+{
+    // Read through the same tests, so that what counts as raised or lowered cannot drift.
+    const std::uint8_t raised = ApplySquelchLine(line, 0);
+    const std::uint8_t kept = ApplySquelchLine(line, 3);
+    for (std::size_t bit = 0; bit < by.size(); ++bit) {
+        const auto b = static_cast<std::uint8_t>(1u << bit);
+        if (raised & b)
+            by[bit] = client;
+        else if (!(kept & b))
+            by[bit] = 0;
+    }
+    return ApplySquelchLine(line, flags);
+}
+
+std::uint8_t ReleaseClientSquelch(std::uint64_t client, std::uint8_t flags, SquelchRaisers& by)
+{
+    for (std::size_t bit = 0; bit < by.size(); ++bit) {
+        if (client == 0 || by[bit] != client)
+            continue;
+        by[bit] = 0;
+        flags &= static_cast<std::uint8_t>(~(1u << bit));
+    }
+    return flags;
+}
+
 bool LineFramer::feed(const char* data, std::size_t size, std::vector<std::string>& out)
 {
     if (overflowed_)

@@ -3,6 +3,7 @@
 // the tests run on each received line, and the keep-alive count.
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,6 +32,15 @@ LineTests ClassifyLine(std::string_view line);
 
 // Squelch bits after a "SQUELCH" line: bit 0 right receiver active, bit 1 left.
 std::uint8_t ApplySquelchLine(std::string_view line, std::uint8_t flags);
+
+// The client that last raised each squelch bit ([0] right, [1] left; 0 none), so that a client
+// that leaves takes the receivers it held open with it.
+using SquelchRaisers = std::array<std::uint64_t, 2>;
+// ApplySquelchLine for a line from client: the bits it raises become its own, those it lowers
+// nobody's.
+std::uint8_t ApplyClientSquelchLine(std::string_view line, std::uint64_t client, std::uint8_t flags, SquelchRaisers& by);
+// Flags once client has left: the bits it raised last fall.
+std::uint8_t ReleaseClientSquelch(std::uint64_t client, std::uint8_t flags, SquelchRaisers& by);
 
 // Cuts a byte stream into lines ended by LF, dropping a CR just before the LF.
 class LineFramer {

@@ -111,7 +111,7 @@ void TForm1::IdTCPServerConnect(std::uint64_t client)
     // A full table: the client stays connected, unseen by everything that sends.
 }
 
-void TForm1::IdTCPServerExecute(std::uint64_t, const QString& line)
+void TForm1::IdTCPServerExecute(std::uint64_t client, const QString& line)
 {
     PanelActionEnCours->setText(line);
     const std::string bytes = lineproto::ToWire(line).toStdString();
@@ -125,7 +125,7 @@ void TForm1::IdTCPServerExecute(std::uint64_t, const QString& line)
         TimerIPReadSignalTimer();
     }
     if (t.squelch && MenuDetectionTCPIP->isChecked())
-        TcpSquelchFlags = lineproto::ApplySquelchLine(bytes, TcpSquelchFlags);
+        TcpSquelchFlags = lineproto::ApplyClientSquelchLine(bytes, client, TcpSquelchFlags, TcpSquelchRaisedBy);
 }
 
 void TForm1::IdTCPServerReadFailed(std::uint64_t)
@@ -145,10 +145,15 @@ void TForm1::IdTCPServerDisconnect(std::uint64_t client)
         anyLeft = anyLeft || TcpSlotUsed[i];
     }
     TcpClientConnected = anyLeft;
+    // A receiver held open by a client that is gone would keep the station busy for good,
+    // whatever the signal source is at the time it leaves.
+    TcpSquelchFlags = lineproto::ReleaseClientSquelch(client, TcpSquelchFlags, TcpSquelchRaisedBy);
     if (anyLeft)
         return;
-    if (MenuDetectionTCPIP->isChecked())
+    if (MenuDetectionTCPIP->isChecked()) {
         TcpSquelchFlags = 0;
+        TcpSquelchRaisedBy = {};
+    }
     if (!FormTCPIP->ServerRestarting)
         FormTCPIP->ShowRunning(false);
 }

@@ -169,6 +169,7 @@ public:
     std::array<bool, 11> TcpSlotUsed{};        // [1..10]
     bool TcpClientConnected = false;
     std::uint8_t TcpSquelchFlags = 0;
+    std::array<std::uint64_t, 2> TcpSquelchRaisedBy{};  // the client that last raised each bit
     bool ServerBridgeDisabled = false;
     int KeepAliveTicks = 0;
     bool KeepAliveStopped = false;

@@ -22,6 +22,11 @@ struct LineClient {
         w.lbIPsClick();
         w.btnStartServer->click();
         ASSERT_TRUE(w.ServerRunning);
+        join(form);
+    }
+    // Connects to the server already running; the greeting is read.
+    void join(TForm1& form)
+    {
         socket.connectToHost(QHostAddress::LocalHost, form.IdTCPServer->serverPort());
         ASSERT_EQ(nextLine(), "Connected to UNIFREQ V2.5.4\r\n");
     }

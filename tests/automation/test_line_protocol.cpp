@@ -70,6 +70,44 @@ TEST(LineProtocol, SquelchLinesSetAndClearTheReceiverBits)
         EXPECT_EQ(ApplySquelchLine(c.line, c.before), c.after) << c.line;
 }
 
+// Clients 1 and 2 send their lines in turn; then one of them leaves.
+TEST(LineProtocol, AClientThatLeavesTakesTheSquelchBitsItRaisedLast)
+{
+    struct Sent {
+        std::uint64_t client;
+        const char* line;
+    };
+    struct S {
+        std::vector<Sent> sent;
+        std::uint64_t leaving;
+        std::uint8_t before, after;
+    };
+    const S cases[] = {
+        {{{1, "SQUELCH_LON"}, {2, "SQUELCH_RON"}}, 1, 3, 1},
+        {{{1, "SQUELCH_LON"}, {2, "SQUELCH_RON"}}, 2, 3, 2},
+        {{{1, "SQUELCH_LON_RON"}, {2, "SQUELCH_RON"}}, 1, 3, 1},  // raised again since by 2
+        {{{2, "SQUELCH_LON"}, {1, "SQUELCH_LON"}}, 1, 2, 0},      // 1 raised it last
+        {{{1, "SQUELCH_LON"}, {2, "SQUELCH_LOFF"}, {2, "SQUELCH_RON"}}, 1, 1, 1},
+        {{{1, "SQUELCH_RONLOFF"}}, 1, 1, 0},   // "LOFF" lacks its "_": only the right was raised
+        {{{1, "SQUELCH_RON_ROFF"}, {2, "SQUELCH_LON"}}, 1, 2, 2},  // on, then off: not held
+        {{{1, "SQUELCH_LON"}, {1, "SQUELCH"}}, 1, 2, 0},           // a line that changes nothing
+        {{{1, "SQUELCH_LON"}}, 3, 2, 2},                           // a client that raised nothing
+    };
+    for (const auto& c : cases) {
+        SquelchRaisers by{};
+        std::uint8_t flags = 0;
+        for (const auto& s : c.sent)
+            flags = ApplyClientSquelchLine(s.line, s.client, flags, by);
+        std::string what;
+        for (const auto& s : c.sent)
+            what += std::to_string(s.client) + ":" + s.line + " ";
+        EXPECT_EQ(flags, c.before) << what;
+        EXPECT_EQ(ReleaseClientSquelch(c.leaving, flags, by), c.after) << what << "then " << c.leaving << " leaves";
+        EXPECT_NE(by[0], c.leaving);
+        EXPECT_NE(by[1], c.leaving);
+    }
+}
+
 TEST(LineProtocol, FramerCutsAtLineFeedAndDropsOneCarriageReturn)
 {
     LineFramer f;

@@ -196,7 +196,7 @@ TEST_F(LineServer, ReceivedLinesAreShownAndTested)
     EXPECT_TRUE(seen(QString::fromUtf8("été")));
 }
 
-TEST_F(LineServer, TheLastClientLeavingQuietsTheSquelchAndClearsTheReplies)
+TEST_F(LineServer, AClientLeavingQuietsTheSquelchItHeldAndTheLastOneQuietsAll)
 {
     form.MenuDetectionTCPIP->setChecked(true);
     QTcpSocket& a = connectClient();
@@ -206,19 +206,38 @@ TEST_F(LineServer, TheLastClientLeavingQuietsTheSquelchAndClearsTheReplies)
     send(a, "SQUELCH_LON_RON\n145.500000\nS5L\n");
     ASSERT_TRUE(seen("S5L"));
     ASSERT_EQ(form.TcpSquelchFlags, 3);
+    send(b, "SQUELCH_RON\n");  // the right receiver is b's from now on
+    ASSERT_TRUE(seen("SQUELCH_RON"));
     form.ReadSignalSource(false);
     EXPECT_EQ(form.ChannelSelector, 3);
     EXPECT_EQ(form.RadioSourceChannels, 3);
 
-    // Any failed read clears the replies; only the last one out quiets the squelch.
-    a.disconnectFromHost();
+    // a vanishes: any failed read clears the replies, and the left receiver, a's alone, falls.
+    a.abort();
     ASSERT_TRUE(waitFor([&] { return !form.TcpSlotUsed[1]; }));
     EXPECT_EQ(form.FrequencyReply, "");
     EXPECT_EQ(form.SmeterReply, "");
-    EXPECT_EQ(form.TcpSquelchFlags, 3);
+    EXPECT_EQ(form.TcpSquelchFlags, 1);
+    form.ReadSignalSource(true);
+    EXPECT_EQ(form.ChannelSelector, 1);
     EXPECT_TRUE(form.TcpClientConnected);
     EXPECT_EQ(w.StatusServer->text(), "Server 127.0.0.1 running and connected");
 
+    // A raiser leaving while another signal source is chosen takes its bit all the same, so
+    // that coming back to TCP/IP finds no receiver held open by nobody.
+    QTcpSocket& c = connectClient();
+    nextLine(c);
+    send(c, "SQUELCH_LON\n");
+    ASSERT_TRUE(seen("SQUELCH_LON"));
+    ASSERT_EQ(form.TcpSquelchFlags, 3);
+    form.MenuDetectionLPT->setChecked(true);
+    c.abort();
+    ASSERT_TRUE(waitFor([&] { return !form.TcpSlotUsed[1]; }));
+    EXPECT_EQ(form.TcpSquelchFlags, 1);
+    form.MenuDetectionTCPIP->setChecked(true);
+
+    // The last one out quiets both, its own and any other.
+    form.TcpSquelchFlags = 3;
     b.abort();
     ASSERT_TRUE(waitFor([&] { return !form.TcpClientConnected; }));
     EXPECT_EQ(form.TcpSquelchFlags, 0);

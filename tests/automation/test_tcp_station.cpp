@@ -109,6 +109,36 @@ TEST_F(TcpStation, SquelchLinesStartAndEndAnOverAndItsSmeterIsAsked)
     EXPECT_TRUE(form->TimerSquelch.running());
 }
 
+// The fixture's client stays on as a monitor; the program that drives the radios vanishes while
+// it holds the left squelch open.
+TEST_F(TcpStation, AClientThatVanishesHoldingItsSquelchLetsTheChannelFallQuiet)
+{
+    form->CheckBoxPTTLPTleft->setChecked(true);
+    form->CheckBoxTransmettre->setChecked(true);
+    form->UpDownDureeRecord->setPosition(10);  // a held squelch would replay 10 s of nothing again and again
+    LineClient radios;
+    ASSERT_NO_FATAL_FAILURE(radios.join(*form));
+    capture(2);
+    radios.socket.write("SQUELCH_LON\n");
+    radios.socket.flush();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->TcpSquelchFlags == 2; }, 5000));
+    capture(5);
+    ASSERT_FALSE(form->ImageRecordOn->isHidden()) << "the left squelch opened an over";
+
+    radios.socket.abort();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->IdTCPServer->clientCount() == 1; }, 5000));
+    EXPECT_TRUE(form->TcpClientConnected);
+    EXPECT_EQ(form->TcpSquelchFlags, 0);
+    // Once the over it left open is replayed, a minute passes without keying.
+    const int keyings = form->Tx.TxKeyCount();
+    capture(300);
+    EXPECT_LE(form->Tx.TxKeyCount() - keyings, 1) << "replays of a channel held open by nobody";
+    EXPECT_EQ(form->ChannelSelector, 0);
+    EXPECT_TRUE(form->ImageRecordOn->isHidden());
+    EXPECT_EQ(keyedBits(), 0);
+    EXPECT_EQ(form->AudioMode, AudioCapturing);
+}
+
 TEST_F(TcpStation, CaptureSendsTheKeepAliveUntilDtmfStopsIt)
 {
     capture(300);
