@@ -274,14 +274,14 @@ void TForm1::ButtonBckClick()
     LabelEtatLoop->setEnabled(false);
     LabelEtatLoop->setText(QStringLiteral("LOOP=NO"));
     ChannelSelector = 0;
-    ClockProgramPath = EditBaliseHORAK->text();
-    if (!QFileInfo(ClockProgramPath).isFile()) {
+    const QString path = EditBaliseHORAK->text();
+    if (!QFileInfo(path).isFile()) {
         PanelLastError->setText(QStringLiteral("Err: Horacle not found"));
         ForgetDtmfStartUnlessRunning();
         ResumeCaptureIfLeftStopped();
         return;
     }
-    if (platform::IsProcessRunning(QFileInfo(ClockProgramPath).fileName())) {
+    if (platform::IsProcessRunning(QFileInfo(path).fileName())) {
         PanelLastError->setText(QStringLiteral("Err : Horacle already open"));
         CloseClockProgram();
     }
@@ -315,8 +315,11 @@ bool TForm1::LaunchClockProgram()
     const bool keyed = PlayMustKey(FileToPlay);
     if (KeyingForPlay || !TakeCardForOutside())
         return false;
+    // Read at every launch: a beacon pending after an over comes here without the button. Read
+    // once: the transmitter delay lets the panel change it before the start.
+    const QString path = EditBaliseHORAK->text();
     // A program that cannot run would leave the transmitter keyed with nothing said.
-    if (const int problem = platform::shell().startProblem(ClockProgramPath)) {
+    if (const int problem = platform::shell().startProblem(path)) {
         AbandonPlayStart(false);
         PanelLastError->setText(QStringLiteral("error #%1").arg(problem));
         return false;
@@ -326,7 +329,7 @@ bool TForm1::LaunchClockProgram()
         KeyingForPlay = false;
         return false;
     }
-    const auto started = platform::shell().start(ClockProgramPath, ClockLaunchParameters.split(QLatin1Char(' ')));
+    const auto started = platform::shell().start(path, ClockLaunchParameters.split(QLatin1Char(' ')));
     if (!started.ok) {
         AbandonPlayStart(keyed);
         PanelLastError->setText(QStringLiteral("error #%1").arg(started.error));
@@ -365,7 +368,8 @@ void TForm1::FinishClockProgram() { FinishOutsideAnnouncement(true); }
 void TForm1::CloseClockProgram()
 {
     // The whole path is tried only when the name found nothing, so one copy goes at a time.
-    if (!platform::KillProcessByName(QFileInfo(ClockProgramPath).fileName()))
-        platform::KillProcessByName(ClockProgramPath);
+    const QString path = EditBaliseHORAK->text();
+    if (!platform::KillProcessByName(QFileInfo(path).fileName()))
+        platform::KillProcessByName(path);
     PanelLastError->setText(QStringLiteral("Horacle closed"));
 }

@@ -1014,7 +1014,6 @@ public:
     void TimerHORAKTimer();
     void FinishClockProgram();
     void CloseClockProgram();
-    QString ClockProgramPath;
     const QString ClockLaunchParameters = QStringLiteral("-speak -close");
     int ClockPollsLeft = 0;
     // The running speaking clock, watched by its process id.

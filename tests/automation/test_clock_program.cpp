@@ -78,6 +78,43 @@ TEST_F(ClockStation, SpeaksKeyedAfterTheDelayAndIsReleasedOnePollAfterItEnds)
     EXPECT_TRUE(capturing());
 }
 
+// The first clock of a run may be one that waited for the end of an over: no click of the button
+// came before it, yet it speaks with the panel's program.
+TEST_F(ClockStation, TheFirstClockOfARunPendingAfterAnOverStartsThePanelsProgram)
+{
+    int keyedAtStart = -1;
+    shell->answer = [&](const QString&, const QStringList&) {
+        keyedAtStart = keyedBits();
+        return platform::StartResult{true, 4242, 0};
+    };
+    setAutoOn();
+    form->RadioButtonHORAK->setChecked(true);
+    form->CheckBoxBalise2->setChecked(true);
+    form->SpinEditRecurrenceBalise2->setValue(1);  // every beacon is the clock
+    form->CheckBoxBalise->setChecked(true);
+    form->ComboBoxPeriodeBalise->setCurrentIndex(1);
+    form->UpDownPeriodeBalise->setPosition(600);  // falls due only when the test says so
+    card->feed(speech(10));
+    blocks(5, 1);
+    ASSERT_FALSE(form->ImageRecordOn->isHidden());
+    form->TimerBaliseTimer();
+    ASSERT_TRUE(form->BeaconPending);
+    blocks(5, 1);
+    blocks(30, 0);
+    EXPECT_FALSE(form->BeaconPending);
+    ASSERT_EQ(shell->started.size(), 1u) << error().toStdString();
+    EXPECT_EQ(shell->started[0].program, program);
+    EXPECT_EQ(shell->started[0].args, (QStringList{QStringLiteral("-speak"), QStringLiteral("-close")}));
+    EXPECT_NE(keyedAtStart, 0) << "its first words are on the air";
+    EXPECT_TRUE(form->FilePlaying);
+
+    shell->live.clear();
+    clock->advance(1000);
+    EXPECT_EQ(error(), QStringLiteral("Horacle over"));
+    EXPECT_FALSE(form->FilePlaying);
+    ExpectReleasedOnceIdle();
+}
+
 TEST_F(ClockStation, StillRunningAfterTenPollsItIsLeftRunningAndClosedBeforeTheNextLaunch)
 {
     form->ButtonBck->click();

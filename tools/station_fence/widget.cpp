@@ -1,2 +1,3 @@
 // Must not build: a station unit cannot reach a widget.
+// refused: QLabel
 #include <QLabel>

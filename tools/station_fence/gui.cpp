@@ -1,0 +1,3 @@
+// Must not build: nor Qt Gui.
+// refused: QColor
+#include <QColor>

@@ -1,0 +1,3 @@
+// Must not build: nor the whole widget module.
+// refused: QtWidgets
+#include <QtWidgets>
