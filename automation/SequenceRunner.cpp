@@ -163,6 +163,9 @@ void TFormSequence::TimerMaxiTimer()
 void TForm1::CheckPlanSchedules()
 {
     const QDateTime now = platform::clock().localNow();
+    // Forgotten for good: once the day comes round again, the run would read as just done.
+    for (QDateTime& run : PlanLastRun)
+        run = sequences::LastRunKept(run, now);
     for (std::size_t n = 1; n <= 9 && RunningSequences == 0; ++n) {
         TFormPlan* plan = FormPlan[n];
         const sequences::PlanSchedule schedule{plan->CheckBoxPlan->isChecked(), plan->ComboBoxJour->currentIndex(),

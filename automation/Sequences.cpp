@@ -20,13 +20,20 @@ int Weekday(const QDate& d)
     return d.dayOfWeek() % 7 + 1;  // Qt counts Monday 1 to Sunday 7
 }
 
+QDateTime LastRunKept(const QDateTime& lastRun, const QDateTime& now)
+{
+    if (lastRun.isValid() && WallClockMsBetween(lastRun, now) < -3600 * 1000)
+        return {};
+    return lastRun;
+}
+
 bool PlanDue(const PlanSchedule& plan, const QDateTime& now, const QDateTime& lastRun,
              const QDateTime& previousCheck)
 {
     if (!plan.enabled || plan.day < 0 || plan.day > 7 || plan.hour < 0 || plan.hour > 23 || plan.minute > 59)
         return false;
     // On the wall clock: in the hour repeated when summer time ends, the plan has already run.
-    if (lastRun.isValid() && WallClockMsBetween(lastRun, now) <= 3600 * 1000)
+    if (const QDateTime run = LastRunKept(lastRun, now); run.isValid() && WallClockMsBetween(run, now) <= 3600 * 1000)
         return false;
     auto onItsDay = [&](const QDate& d) { return plan.day == 0 || plan.day == Weekday(d); };
     if (onItsDay(now.date()) && now.time().hour() == plan.hour && now.time().minute() >= plan.minute)

@@ -24,10 +24,16 @@ int Weekday(const QDate& d);
 // capture was stopped, and nothing starts for the time it was.
 constexpr int kCatchUpSeconds = 120;
 
+// lastRun, or nothing when the local clock now reads it as more than an hour ahead: the clock
+// was set back since, and the plan runs at its next time. Up to an hour ahead is the hour
+// repeated when summer time ends, in which the plan has already run.
+QDateTime LastRunKept(const QDateTime& lastRun, const QDateTime& now);
+
 // The plan starts at this check: enabled, not started within the last hour as the local clock
-// reads it, and now in its hour at or after its minute on its day, or its due moment passed
-// since previousCheck (invalid before the first check). A day or hour of none never matches; a
-// minute of none is reached from the start of the hour. An invalid lastRun is a plan never run.
+// reads it (LastRunKept's hour ahead included), and now in its hour at or after its minute on
+// its day, or its due moment passed since previousCheck (invalid before the first check). A day
+// or hour of none never matches; a minute of none is reached from the start of the hour. An
+// invalid lastRun is a plan never run.
 bool PlanDue(const PlanSchedule& plan, const QDateTime& now, const QDateTime& lastRun,
              const QDateTime& previousCheck);
 

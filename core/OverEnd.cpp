@@ -238,8 +238,9 @@ bool TForm1::EndOfOverStep(OverEndSite site)
     else if (site == OverEndSite::OverEnd)
         kBlocked = kBlocked || ClosedDuringOver || TimerWaitOut.running() || KInhibitedThisOver;
     if (CheckBoxTransmettre->isChecked() && !EditFichierTransmettre->text().isEmpty() && !kBlocked) {
-        const QDateTime now = platform::clock().localNow();
-        const bool tooSoon = LastKTime.isValid() && SpinEditAntiBouclage->value() * 1000LL >= LastKTime.msecsTo(now);
+        // On the steady clock: setting the computer's time must not take the message away.
+        const std::int64_t now = platform::clock().monotonicMs();
+        const bool tooSoon = LastKTime && SpinEditAntiBouclage->value() * 1000LL >= now - *LastKTime;
         LastKTime = now;
         if (!tooSoon) {
             FileToPlay = EditFichierTransmettre->text();

@@ -29,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,7 +115,7 @@ public:
     int MessageIndexEdited = 1;
     bool MessageTestPlay = false;
     bool PingArmed = false;
-    QDateTime LastKTime;
+    std::optional<std::int64_t> LastKTime;  // monotonic ms
     bool HourPeerReady = false;
     bool HourAnnouncementAwaited = false;
     bool HourBeaconByDtmf = false;

@@ -54,6 +54,11 @@ TEST(PlanSchedule, DueAtItsMinuteOnItsDayOnceAnHour)
         {"run 59 min ago", {true, 0, 8, 15}, at(5, 8, 16), at(5, 7, 17), never, false},
         {"run an hour ago to the ms", {true, 0, 8, 15}, at(5, 8, 16), at(5, 7, 16), never, false},
         {"run more than an hour ago", {true, 0, 8, 15}, at(5, 8, 16), at(5, 7, 15, 59), never, true},
+        // Ahead of now: the clock was set back since. Up to an hour is the hour repeated in autumn.
+        {"run 59 min ahead", {true, 0, 8, 15}, at(5, 8, 16), at(5, 9, 15), never, false},
+        {"run an hour ahead to the ms", {true, 0, 8, 15}, at(5, 8, 16), at(5, 9, 16), never, false},
+        {"run more than an hour ahead", {true, 0, 8, 15}, at(5, 8, 16), at(5, 9, 16, 0, 1), never, true},
+        {"run a day ahead", {true, 0, 8, 15}, at(5, 8, 16), at(6, 8, 16), never, true},
         // A tick a moment late for the last minute of the hour, and one across midnight.
         {"passed since the previous check", {true, 0, 8, 59}, at(5, 9, 0, 0, 100), never, at(5, 8, 58, 59, 900), true},
         {"passed across midnight", {true, 1, 23, 59}, at(5, 0, 0, 0, 100), never, at(4, 23, 58, 59, 900), true},
@@ -363,6 +368,36 @@ TEST_F(SequenceStation, PlansRunOnceADayAcrossTheChangesOfSummerTime)
         clock->advance(c.minutes * 60000LL);
         ASSERT_EQ(keysSent().toStdString(), c.keys);
         EXPECT_EQ(start.addMSecs(keys[0].ms - t0).offsetFromUtc(), c.offsetSeconds);
+    }
+}
+
+TEST_F(SequenceStation, ADailyPlanRunsOnTheNextDayAfterTheClockIsSetBack)
+{
+    TFormPlan* p = form->FormPlan[1];
+    p->CheckBoxPlan->setChecked(true);
+    p->ComboBoxJour->setCurrentIndex(0);
+    p->ComboBoxHeure->setCurrentIndex(12);
+    p->ComboBoxMin->setCurrentIndex(5);
+    fill(p, {{1, "1", "1"}});
+    struct Case {
+        const char* what;
+        qint64 clockSetBySeconds;
+    } cases[] = {{"back an hour", -3600}, {"back a day", -86400}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        keys.clear();
+        clock->setLocalNow(QDateTime(QDate(2026, 1, 10), QTime(12, 4)));
+        clock->advance(60 * 60000);
+        ASSERT_EQ(keysSent(), "1");
+        // Set back at 13:04; half an hour on, 12:05 came again after the hour back.
+        clock->setLocalNow(clock->localNow().addSecs(c.clockSetBySeconds));
+        clock->advance(30 * 60000);
+        EXPECT_EQ(keysSent(), "1") << "once in the hour";
+        // The day goes by: the plan's next time on the clock.
+        const QDate next = clock->localNow().date().addDays(clock->localNow().time() > QTime(12, 5) ? 1 : 0);
+        clock->setLocalNow(QDateTime(next, QTime(12, 3)));
+        clock->advance(4 * 60000);
+        EXPECT_EQ(keysSent(), "11");
     }
 }
 

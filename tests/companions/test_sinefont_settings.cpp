@@ -64,7 +64,7 @@ TEST_F(SinefontSettings, WithoutAFileDesignValuesStayAndTheCloseWritesOne)
 TEST_F(SinefontSettings, EverySettingSurvivesACloseAndTheNextStart)
 {
     form->FormActivate();
-    form->move(-12, 77);
+    form->move(12, 77);
     form->edtF1->setText("1234.5");
     form->SpinEditDuree->setValue(800);
     form->SpinEditSpacing->setValue(200);
@@ -87,7 +87,7 @@ TEST_F(SinefontSettings, EverySettingSurvivesACloseAndTheNextStart)
     make();
     EXPECT_TRUE(form->SettingsFileExisted);
     form->FormActivate();
-    EXPECT_EQ(form->pos(), QPoint(-12, 77));
+    EXPECT_EQ(form->pos(), QPoint(12, 77));
     EXPECT_EQ(form->edtF1->text(), "1234.5");
     EXPECT_EQ(form->SpinEditDuree->value(), 800);
     EXPECT_EQ(form->SpinEditSpacing->value(), 200);
@@ -207,7 +207,7 @@ TEST_F(SinefontSettings, ALinkAtTheTemporaryNameIsNeverFollowed)
     EXPECT_TRUE(dialogs->boxes.empty());
 }
 
-TEST_F(SinefontSettings, ThePlaceAndSizeOfTheFileAreTakenOntoTheScreenAndSavedSo)
+TEST_F(SinefontSettings, ThePlaceAndSizeOfTheFileAreTakenWhollyOntoTheScreenAndSavedSo)
 {
     const QString ini = QDir(folder.path()).filePath("Sinefont.ini");
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -228,6 +228,11 @@ TEST_F(SinefontSettings, ThePlaceAndSizeOfTheFileAreTakenOntoTheScreenAndSavedSo
         {"the largest sizes", "POSH=2147483647\r\nPOSW=2147483647\r\n", std::nullopt},
         {"far beyond the right and the bottom", "POSL=2147483647\r\nPOST=2147483647\r\n", std::nullopt},
         {"far beyond the left and the top", "POSL=-2147483648\r\nPOST=-2147483648\r\n", std::nullopt},
+        // Cut to the screen's width at its left, the design's height at its bottom.
+        {"far too wide and low, too short, far left", "POSW=2147483647\r\nPOSH=10\r\nPOSL=-100000\r\nPOST=99999999\r\n",
+         QRect(area.left(), area.bottom() + 1 - design.height(), area.width(), design.height())},
+        {"a small offset off the left, with no frame to hang over", "POSL=-12\r\nPOST=30\r\n",
+         QRect(QPoint(area.left(), 30), design)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,8 +247,7 @@ TEST_F(SinefontSettings, ThePlaceAndSizeOfTheFileAreTakenOntoTheScreenAndSavedSo
         EXPECT_GE(r.height(), design.height());
         EXPECT_LE(r.width(), area.width());
         EXPECT_LE(r.height(), area.height());
-        EXPECT_TRUE(area.contains(QPoint(r.center().x(), r.top()))) << "its top can be taken";
-        EXPECT_TRUE(area.contains(r.center()));
+        EXPECT_TRUE(area.contains(form->frameGeometry())) << "wholly on the screen";
         form->close();
         const QByteArray saved = readAll(ini);
         EXPECT_TRUE(saved.contains("\r\nPOSL=" + QByteArray::number(r.x()) + "\r\nPOST=" + QByteArray::number(r.y())

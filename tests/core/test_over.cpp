@@ -206,6 +206,45 @@ TEST_F(OverFixture, DuplexOverRecordsNothingAndEndsWithTheCourtesyMessageOncePer
     EXPECT_EQ(form->ChannelSelector, 2);
 }
 
+TEST_F(OverFixture, CourtesyMessageGuardCountsTheTimeThatPassedWhateverTheClockIsSetTo)
+{
+    form->MenuUnifreq->setChecked(false);
+    form->MenuUnifreqReplay->setChecked(false);
+    form->MenuDuplex->setChecked(true);
+    form->MenuDuplexTransponder->setChecked(true);
+    form->CheckBoxTransmettre->setChecked(true);
+    const QString k = waveFile("k.wav");
+    form->EditFichierTransmettre->setText(k);
+    form->SpinEditAntiBouclage->setValue(10);
+    setAutoOn();
+    // A 0.6 s over and its 1.2 s end, then the courtesy message's play, if any, ends.
+    auto over = [&] {
+        form->FileToPlay.clear();
+        blocks(3, 1);
+        blocks(6, 0);
+        const bool played = form->FileToPlay == k;
+        clock->advance(1000);
+        return played;
+    };
+    ASSERT_TRUE(over());
+    struct Case {
+        const char* what;
+        qint64 clockSetBySeconds;
+        int quietBlocks;  // before the next over
+        bool k;
+    } cases[] = {
+        {"back an hour, 14 s later", -3600, 55, true},
+        {"back a day, 14 s later", -86400, 55, true},
+        {"forward an hour, 4 s later", 3600, 5, false},
+        {"back an hour, 4 s later", -3600, 5, false},
+    };
+    for (const auto& c : cases) {
+        clock->setLocalNow(clock->localNow().addSecs(c.clockSetBySeconds));
+        blocks(c.quietBlocks, 0);
+        EXPECT_EQ(over(), c.k) << c.what;
+    }
+}
+
 TEST_F(OverFixture, ReplayThatCannotStartReleasesAndRestartsCapture)
 {
     struct Case {

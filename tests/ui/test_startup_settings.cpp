@@ -1,13 +1,16 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScreen>
 #include <unistd.h>
 
 #include "automation/TFormTCPIP.h"
 #include "ui/SequenceWindows.h"
 
 #include <csignal>
+#include <optional>
 
 #include "platform/SerialLines.h"
 #include "platform/Timer.h"
@@ -201,6 +204,33 @@ TEST_F(StartupTest, BadLinesAreIgnoredAndNumbersKeptInRange)
         EXPECT_EQ(lines, QStringList{c.expect}) << c.in.join(" | ").toStdString();
         // Everything else is the defaults.
         EXPECT_EQ(settingsLines().size(), static_cast<int>(settings::defaultFile().size()) + (c.expect.startsWith("PTT") ? 2 : 0));
+    }
+}
+
+TEST_F(StartupTest, TheMainWindowComesUpWhollyOnTheScreenAndItsPlaceIsSavedSo)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* left;
+        const char* top;
+        std::optional<QPoint> kept;
+    } cases[] = {
+        {"40", "30", QPoint(40, 30)},
+        {"-100000", "99999999", std::nullopt},
+        {"2147483647", "-2147483648", std::nullopt},
+        {"-12", "0", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.left) + ", " + c.top);
+        writeSettings({QStringLiteral("FORMLEFT=") + c.left, QStringLiteral("FORMTOP=") + c.top});
+        const QRect placed = start().geometry();
+        EXPECT_EQ(placed.size(), QSize(620, 500));
+        EXPECT_TRUE(area.contains(placed)) << "no pixel of the inside off the screen";
+        if (c.kept)
+            EXPECT_EQ(placed.topLeft(), *c.kept);
+        quit();
+        EXPECT_EQ(settingsLines().filter(QRegularExpression(QStringLiteral("^FORM(LEFT|TOP)="))),
+                  (QStringList{QStringLiteral("FORMTOP=%1").arg(placed.y()), QStringLiteral("FORMLEFT=%1").arg(placed.x())}));
     }
 }
 
