@@ -16,6 +16,7 @@
 
 #include "automation/TFormTCPIP.h"
 #include "tests/automation/LineClient.h"
+#include "tests/ui/RealBoxes.h"
 #include "tests/ui/StartupFixture.h"
 
 namespace {
@@ -27,44 +28,7 @@ QString markupBomb(int bytes)
     return cell.repeated(bytes / static_cast<int>(cell.size())) + QStringLiteral("&amp;<b>x</b>");
 }
 
-struct Shown {
-    Qt::TextFormat format = Qt::AutoText;
-    QString text;
-};
-
 Shown shownBy(const QLabel* l) { return {l->textFormat(), l->text()}; }
-
-// Message boxes as the program really shows them; the box is read and closed at once. File
-// dialogs answer from the stub.
-class RealBoxes final : public platform::Dialogs {
-public:
-    explicit RealBoxes(platform::StubDialogs& files) : files_(files) {}
-    std::vector<Shown> shown;
-
-    int messageBox(const QString& text, const QString& caption, int buttons, Icon icon) override
-    {
-        QTimer reader;
-        QObject::connect(&reader, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown.push_back({box->textFormat(), box->text()});
-                box->done(QMessageBox::Ok);
-            }
-        });
-        reader.start(0);
-        return real_.messageBox(text, caption, buttons, icon);
-    }
-    QString openFileName(const QString& t, const QString& d, const QString& f) override { return files_.openFileName(t, d, f); }
-    QString saveFileName(const QString& t, const QString& s, const QString& f, bool ask, const QString& suffix) override
-    {
-        return files_.saveFileName(t, s, f, ask, suffix);
-    }
-    std::unique_ptr<QPrinter> printDialog() override { return nullptr; }
-    void beep() override {}
-
-private:
-    platform::StubDialogs& files_;
-    platform::QtDialogs real_;
-};
 
 // The tip that hovering over w shows.
 QString hoverTip(QWidget* w)
