@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when some are missing.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
-      libasound2-dev alsa-utils libfftw3-dev libgtest-dev libgmock-dev googletest
+      qt6-translations-l10n libasound2-dev alsa-utils libfftw3-dev libgtest-dev libgmock-dev googletest
       libbenchmark-dev clang libclang-rt-14-dev libgl-dev xvfb xauth sox poppler-utils
       pulseaudio pulseaudio-utils libasound2-plugins multimon-ng tzdata)
 missing=()

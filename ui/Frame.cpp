@@ -21,6 +21,7 @@
 #include "automation/TFormTCPIP.h"
 #include "automation/Versions.h"
 #include "platform/Dialogs.h"
+#include "platform/QtTexts.h"
 #include "platform/Shell.h"
 #include "ui/ControlAccess.h"
 #include "ui/FormInfo.h"
@@ -602,6 +603,8 @@ void TForm1::applyLanguage(Language lang)
     // 1. Title and the tick of the language.
     setWindowTitle(QStringLiteral("UNIFREQ V") + QString::fromLatin1(versions::kProgramVersion) + text("Form1.Caption"));
     (lang == Language::French ? MenuFrancais : MenuEnglish)->setChecked(true);
+    // Qt's own buttons and dialogs speak the same language.
+    platform::useQtTexts(lang == Language::French ? QLocale::French : QLocale::English);
 
     // 2. Menus, captions and hints, in one pass over the language's table.
     QMultiHash<QString, QObject*> byName;

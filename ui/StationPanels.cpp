@@ -482,7 +482,7 @@ void TForm1::buildStationControls()
     BitBtnOKCodeDTMF = button("BitBtnOKCodeDTMF", "OK");
     ButtonSimuDTMF = button("ButtonSimuDTMF", "Simu DTMF");
     ButtonSimuDTMF->hide();
-    PanelDTMFCourant = named(new QLabel, "PanelDTMFCourant");
+    PanelDTMFCourant = named(new ElidedLabel, "PanelDTMFCourant");
     PanelDTMFCourant->setFrameShape(QFrame::Panel);
     PanelDTMFCourant->setFrameShadow(QFrame::Sunken);
     PanelDTMFCourant->setMinimumWidth(60);

@@ -236,8 +236,9 @@ void TForm1::buildControls()
     for (auto* p : {PanelCarteSon, PanelCom, PanelLPT})
         AddConfigPanel(p);
 
-    PanelActionEnCours = named(new QLabel, "PanelActionEnCours");
-    PanelLastError = named(new QLabel, "PanelLastError");
+    // Both show peers' lines, the hour channel's texts and file names.
+    PanelActionEnCours = named(new ElidedLabel, "PanelActionEnCours");
+    PanelLastError = named(new ElidedLabel, "PanelLastError");
     for (auto* p : {PanelActionEnCours, PanelLastError}) {
         p->setFrameShape(QFrame::Panel);
         p->setFrameShadow(QFrame::Sunken);

@@ -18,6 +18,30 @@ W* named(W* w, const char* name)
     return w;
 }
 
+// A one-line label for text from outside. However long its text, it asks the layout for no more
+// than the room of a short line, so that a peer's line or a file name never widens the window;
+// it shows what fits, cut with an ellipsis. text() keeps the whole text for the program, and
+// while the text is cut, hovering shows it (unless the label has a hint of its own).
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // What the label shows of its text at its present width.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    bool event(QEvent* e) override;
+
+private:
+    int indentation() const;
+    QRect textRect() const;
+    // The size that shows this text on one line.
+    QSize hintFor(const QString& text) const;
+};
+
 // Arrow buttons bound to an edit: setting the position writes the edit's text, which runs the
 // edit's change handler.
 class UpDown : public QWidget {

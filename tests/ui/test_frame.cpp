@@ -18,6 +18,7 @@
 #include "automation/TFormTCPIP.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
+#include "tests/ui/RealBoxes.h"
 #include "ui/FormInfo.h"
 #include "ui/FrameWidgets.h"
 #include "ui/TForm1.h"
@@ -434,3 +435,25 @@ TEST(LabelUrl, CallsItsOwnClickFirstThenOpensTheAddressEvenWhenEmpty)
 }
 
 } // namespace
+
+// Qt's own texts follow the interface language: the buttons of the code list's replace question.
+TEST_F(FrameTest, QtsOwnButtonsSwitchWithTheLanguage)
+{
+    RealBoxes boxes(*dialogs);
+    platform::installDialogs(&boxes);
+    // The same code a second time asks whether to replace it.
+    auto question = [&] {
+        form.EditCodeDTMF->setText(QStringLiteral("9"));
+        form.ComboBoxActionsDTMF->setCurrentIndex(1);
+        form.BitBtnOKCodeDTMF->click();
+        boxes.shown.clear();
+        form.BitBtnOKCodeDTMF->click();
+        return boxes.shown.size() == 1 ? boxes.shown.front().buttons.join(QLatin1Char('/')).toStdString() : "(no box)";
+    };
+    for (QAction* language : {form.MenuFrancais, form.MenuEnglish, form.MenuFrancais, form.MenuEnglish}) {
+        language->trigger();
+        SCOPED_TRACE(language->objectName().toStdString());
+        EXPECT_EQ(question(), language == form.MenuFrancais ? "Non/Oui" : "No/Yes");
+    }
+    platform::installDialogs(&*dialogs);
+}

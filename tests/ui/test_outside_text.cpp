@@ -7,12 +7,16 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
 
 #include <functional>
 
 #include "automation/TFormTCPIP.h"
+#include "tests/automation/LineClient.h"
+#include "tests/ui/RealBoxes.h"
 #include "tests/ui/StartupFixture.h"
 
 namespace {
@@ -24,44 +28,7 @@ QString markupBomb(int bytes)
     return cell.repeated(bytes / static_cast<int>(cell.size())) + QStringLiteral("&amp;<b>x</b>");
 }
 
-struct Shown {
-    Qt::TextFormat format = Qt::AutoText;
-    QString text;
-};
-
 Shown shownBy(const QLabel* l) { return {l->textFormat(), l->text()}; }
-
-// Message boxes as the program really shows them; the box is read and closed at once. File
-// dialogs answer from the stub.
-class RealBoxes final : public platform::Dialogs {
-public:
-    explicit RealBoxes(platform::StubDialogs& files) : files_(files) {}
-    std::vector<Shown> shown;
-
-    int messageBox(const QString& text, const QString& caption, int buttons, Icon icon) override
-    {
-        QTimer reader;
-        QObject::connect(&reader, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown.push_back({box->textFormat(), box->text()});
-                box->done(QMessageBox::Ok);
-            }
-        });
-        reader.start(0);
-        return real_.messageBox(text, caption, buttons, icon);
-    }
-    QString openFileName(const QString& t, const QString& d, const QString& f) override { return files_.openFileName(t, d, f); }
-    QString saveFileName(const QString& t, const QString& s, const QString& f, bool ask, const QString& suffix) override
-    {
-        return files_.saveFileName(t, s, f, ask, suffix);
-    }
-    std::unique_ptr<QPrinter> printDialog() override { return nullptr; }
-    void beep() override {}
-
-private:
-    platform::StubDialogs& files_;
-    platform::QtDialogs real_;
-};
 
 // The tip that hovering over w shows.
 QString hoverTip(QWidget* w)
@@ -70,6 +37,16 @@ QString hoverTip(QWidget* w)
     QApplication::sendEvent(w, &hover);
     return QToolTip::text();
 }
+
+// Lets the layouts and the window take the sizes they ask for: each pass delivers what the one
+// before posted.
+void settle()
+{
+    for (int pass = 0; pass < 10; ++pass)
+        QApplication::processEvents();
+}
+
+std::string wxh(QSize s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); }
 
 class OutsideText : public StartupTest {};
 
@@ -159,4 +136,90 @@ TEST_F(OutsideText, EveryLabelTheProgramNamesShowsPlainText)
         EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
     }
     EXPECT_GT(labels, 50);
+}
+
+// However long a peer's line or the hour channel's text, the window keeps its design size and its
+// controls: the panel shows the text's beginning, cut.
+TEST_F(OutsideText, LongTextsLeaveTheWindowAtItsDesignSize)
+{
+    TForm1& f = start();
+    f.show();
+    // The DTMF panel's buttons are among the controls at the window's right edge.
+    f.MenuDTMFClick();
+    LineClient line;
+    ASSERT_NO_FATAL_FAILURE(line.connect(f));
+    settle();
+    const std::string design = "620x500";
+    ASSERT_EQ(wxh(f.grab().size()), design);
+    const QWidget* rightEdge[] = {f.SpeedButtonHP, f.PanelSEQ, f.findChild<QScrollArea*>(QStringLiteral("ScrollConfig"))->verticalScrollBar(),
+                                  f.BitBtnOKCodeDTMF, f.BitBtnCloseDTMF, f.PanelActionEnCours, f.PanelLastError};
+
+    enum Road { Line, CutLine, Hour };
+    struct Case {
+        const char* name;
+        Road road;
+        QString text;
+    };
+    const Case cases[] = {
+        {"100-byte line", Line, QString(100, QLatin1Char('x'))},
+        {"4000-byte line", Line, QString(4000, QLatin1Char('x'))},
+        {"4000-byte nested tables", Line, markupBomb(4000)},
+        {"64 KiB hour-channel text", Hour, QString(64 * 1024 - 1, QLatin1Char('y'))},
+        // Past the line limit: the server drops it and cuts the client off.
+        {"64 KiB line", CutLine, QString(64 * 1024, QLatin1Char('z'))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLabel* panel = c.road == Hour ? f.PanelLastError : f.PanelActionEnCours;
+        if (c.road == Hour) {
+            f.IpcTextReceived(c.text);
+        } else {
+            line.socket.write(c.text.toLatin1() + "\n");
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return c.road == Line ? panel->text() == c.text : line.socket.state() == QAbstractSocket::UnconnectedState; },
+                5000));
+        }
+        settle();
+        const QImage picture = f.grab().toImage();
+        EXPECT_EQ(wxh(picture.size()), design);
+        EXPECT_EQ(wxh(f.geometry().size()), design);
+        for (const QWidget* w : rightEdge) {
+            const QRect at(w->mapTo(&f, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+            EXPECT_GE(at.left(), 0) << w->objectName().toStdString();
+            EXPECT_LE(at.right(), 619) << w->objectName().toStdString();
+        }
+        if (c.road == CutLine)
+            continue;
+        // The program keeps the whole text; the panel shows its beginning and the cut, drawn:
+        // dark pixels near the panel's left end.
+        EXPECT_EQ(panel->text(), c.text);
+        const QRect inside(panel->mapTo(&f, QPoint(4, 2)), QSize(40, panel->height() - 4));
+        int dark = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                dark += qGray(picture.pixel(x, y)) < 100;
+        EXPECT_GT(dark, 20);
+        // Hovering shows the text cut at most where a tip must end.
+        EXPECT_TRUE(hoverTip(panel).contains(c.text.left(900).toHtmlEscaped()));
+        QToolTip::hideText();
+        const auto* elided = qobject_cast<const ElidedLabel*>(panel);
+        if (!elided) {
+            ADD_FAILURE() << "the panel cannot cut its text";
+            continue;
+        }
+        const QString shown = elided->shownText();
+        EXPECT_GT(shown.size(), 10);
+        EXPECT_TRUE(c.text.startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    }
+    // A short line afterwards is shown whole.
+    QTcpSocket again;
+    again.connectToHost(QHostAddress::LocalHost, f.IdTCPServer->serverPort());
+    ASSERT_TRUE(again.waitForConnected(5000));
+    again.write("HELLO\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.PanelActionEnCours->text() == QLatin1String("HELLO"); }, 5000));
+    settle();
+    EXPECT_EQ(qobject_cast<const ElidedLabel*>(f.PanelActionEnCours)->shownText(), QLatin1String("HELLO"));
+    EXPECT_EQ(wxh(f.grab().size()), design);
 }
