@@ -24,6 +24,9 @@ bool sameWord(std::string_view a, std::string_view b)
            });
 }
 
+// The longest chunk-size line, and line end after a chunk's data, before its LF.
+constexpr std::size_t kMaxChunkLine = 1024;
+
 // The end of the first line in s (the index of its LF), or npos.
 std::size_t lineEnd(std::string_view s) { return s.find('\n'); }
 
@@ -178,17 +181,15 @@ void ReplyReader::readChunks()
     while (state_ == State::Body) {
         switch (chunkStep_) {
         case ChunkStep::Size: {
-            const std::size_t e = pending_.find('\n');
-            if (e == std::string::npos) {
-                if (pending_.size() > 1024)
-                    fail("malformed chunk");
+            std::size_t e = 0;
+            if (!lineWithin(kMaxChunkLine + 1, "malformed chunk", e))
                 return;
-            }
-            // The size in hexadecimal, perhaps followed by extensions.
+            // The size in hexadecimal, perhaps followed by extensions. A size past 64 bits is
+            // malformed, never the last chunk.
             const std::string_view line = trim(std::string_view(pending_).substr(0, e));
             std::size_t n = 0;
             const auto r = std::from_chars(line.data(), line.data() + line.size(), n, 16);
-            if (r.ptr == line.data() || (r.ptr != line.data() + line.size() && *r.ptr != ';' && *r.ptr != ' ')) {
+            if (r.ec != std::errc() || (r.ptr != line.data() + line.size() && *r.ptr != ';' && *r.ptr != ' ')) {
                 fail("malformed chunk");
                 return;
             }
@@ -211,33 +212,44 @@ void ReplyReader::readChunks()
             chunkStep_ = ChunkStep::DataEnd;
             break;
         }
-        case ChunkStep::DataEnd:
-        case ChunkStep::Trailer: {
-            const std::size_t e = pending_.find('\n');
-            if (e == std::string::npos) {
-                if (headBytes_ + pending_.size() > maxHead_)
-                    fail("header too long");
+        case ChunkStep::DataEnd: {
+            // The line end after a chunk's data is chunk framing: it has the chunk line's bound.
+            std::size_t e = 0;
+            if (!lineWithin(kMaxChunkLine + 1, "malformed chunk", e))
+                return;
+            if (!trim(std::string_view(pending_).substr(0, e)).empty()) {
+                fail("malformed chunk");
                 return;
             }
+            pending_.erase(0, e + 1);
+            chunkStep_ = ChunkStep::Size;
+            break;
+        }
+        case ChunkStep::Trailer: {
+            // Trailer lines, the empty last one too, count with the head.
+            std::size_t e = 0;
+            if (!lineWithin(maxHead_ - headBytes_, "header too long", e))
+                return;
             const bool empty = trim(std::string_view(pending_).substr(0, e)).empty();
             headBytes_ += e + 1;
             pending_.erase(0, e + 1);
-            if (chunkStep_ == ChunkStep::DataEnd) {
-                if (!empty) {
-                    fail("malformed chunk");
-                    return;
-                }
-                chunkStep_ = ChunkStep::Size;
-            } else if (empty) {
+            if (empty) {
                 pending_.clear();
                 state_ = State::Done;
-            } else if (headBytes_ > maxHead_) {
-                fail("header too long");
             }
             break;
         }
         }
     }
+}
+
+bool ReplyReader::lineWithin(std::size_t room, const char* why, std::size_t& end)
+{
+    end = pending_.find('\n');
+    // Without its LF yet, a line that fills the room already will not fit.
+    if (end == std::string::npos ? pending_.size() >= room : end + 1 > room)
+        fail(why);
+    return state_ != State::Failed && end != std::string::npos;
 }
 
 ReplyReader::State ReplyReader::closed()

@@ -33,6 +33,9 @@ private:
     bool parseHead(std::string_view head);
     void readBody();
     void readChunks();
+    // Whether the first line of pending_ has come whole (end: its LF) within room bytes, its LF
+    // counted; fails with why as soon as it cannot fit, whatever comes next.
+    bool lineWithin(std::size_t room, const char* why, std::size_t& end);
 
     std::size_t maxHead_, maxBody_;
     State state_ = State::Head;

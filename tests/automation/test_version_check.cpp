@@ -16,7 +16,8 @@ namespace {
 // Answers every request as told; keeps the heads it was sent.
 class HttpStub : public QObject {
 public:
-    enum Mode { Answer, Endless, Silent, Hold, HeaderFlood, HeaderDrip, Redirect };
+    // Raw: the body is the whole answer, and the connection stays open.
+    enum Mode { Answer, Endless, Silent, Hold, HeaderFlood, HeaderDrip, Redirect, Raw };
     Mode mode = Answer;
     QByteArray status = "200 OK";
     QByteArray body;
@@ -70,6 +71,8 @@ private:
             headerFlood(s);
         else if (mode == HeaderDrip)
             headerDrip(s);
+        else if (mode == Raw)
+            s->write(body);
         else if (mode == Redirect && redirects-- > 0) {
             s->setProperty("answered", true);
             s->write("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
@@ -154,55 +157,118 @@ protected:
 
 } // namespace
 
-TEST(HttpReply, AnAnswerIsReadWithinItsBoundsWhateverItsFraming)
+namespace {
+
+using State = http::ReplyReader::State;
+
+struct Verdict {
+    State state;
+    int status;
+    std::string failure, body;
+    bool operator==(const Verdict&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const Verdict& v)
 {
-    using State = http::ReplyReader::State;
+    return o << "state " << static_cast<int>(v.state) << ", status " << v.status << ", failure \"" << v.failure
+             << "\", body \"" << v.body << "\"";
+}
+
+// Reads an answer in pieces of `piece` bytes (0: whole), as reads from the network give it; a
+// final Done or Failed is never left.
+Verdict readInPieces(std::string_view bytes, std::size_t piece, bool close, std::size_t maxHead = 1024,
+                     std::size_t maxBody = 100)
+{
+    http::ReplyReader r(maxHead, maxBody);
+    for (std::size_t at = 0; at < bytes.size(); at += piece ? piece : bytes.size()) {
+        const State before = r.state();
+        r.feed(bytes.substr(at, piece ? piece : bytes.size()));
+        EXPECT_TRUE((before != State::Done && before != State::Failed) || r.state() == before) << "left a final state";
+        EXPECT_LE(r.body().size(), maxBody);
+    }
+    if (close)
+        r.closed();
+    return {r.state(), r.status(), r.failure(), r.state() == State::Done ? r.body() : std::string()};
+}
+
+const std::string kChunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+
+} // namespace
+
+// Each answer gets one verdict, whether it comes whole, byte by byte or in pieces on either side
+// of the reader's line bounds.
+TEST(HttpReply, AnAnswerIsReadWithinItsBoundsWhateverItsFramingAndHoweverItIsSplit)
+{
     struct Case {
         const char* name;
         std::string bytes;
         bool close;  // the server closes after the bytes
-        State state;
-        int status;
-        const char* body;
+        Verdict verdict;
     };
     const std::string flood = "HTTP/1.1 200 OK\r\n" + std::string(20000, 'x');
+    // Trailer lines count with the head (47 bytes here); the empty last one too.
+    const auto trailer = [](std::size_t pad) { return kChunkedHead + "0\r\nX: " + std::string(pad, 't') + "\r\n\r\n"; };
     const Case cases[] = {
-        {"length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello and more", false, State::Done, 200, "hello"},
-        {"bare line ends", "HTTP/1.0 200 OK\nContent-Length: 2\n\nhi", false, State::Done, 200, "hi"},
-        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;x=1\r\nhello\r\n1\r\n!\r\n0\r\nT: 1\r\n\r\n", false,
-         State::Done, 200, "hello!"},
-        {"to the close", "HTTP/1.1 200 OK\r\n\r\nuntil the end", true, State::Done, 200, "until the end"},
+        {"length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello and more", false, {State::Done, 200, "", "hello"}},
+        {"bare line ends", "HTTP/1.0 200 OK\nContent-Length: 2\n\nhi", false, {State::Done, 200, "", "hi"}},
+        {"chunked", kChunkedHead + "5;x=1\r\nhello\r\n1\r\n!\r\n0\r\nT: 1\r\n\r\n", false, {State::Done, 200, "", "hello!"}},
+        {"to the close", "HTTP/1.1 200 OK\r\n\r\nuntil the end", true, {State::Done, 200, "", "until the end"}},
         {"an interim answer first", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", false,
-         State::Done, 404, ""},
-        {"no header end yet", "HTTP/1.1 200 OK\r\nA: b\r\n", false, State::Head, 0, ""},
-        {"closed in the head", "HTTP/1.1 200 OK\r\nA: b\r\n", true, State::Failed, 0, ""},
-        {"closed in the body", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nabc", true, State::Failed, 200, ""},
-        {"a head too long", flood, false, State::Failed, 0, ""},
-        {"a body said too long", "HTTP/1.1 200 OK\r\nContent-Length: 101\r\n\r\n", false, State::Failed, 200, ""},
-        {"a body too long to the close", "HTTP/1.1 200 OK\r\n\r\n" + std::string(101, 'b'), false, State::Failed, 200, ""},
-        {"a chunk too long", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFF\r\n", false, State::Failed, 200, ""},
-        {"not HTTP", "SSH-2.0-x\r\n\r\n", false, State::Failed, 0, ""},
-        {"a line without colon", "HTTP/1.1 200 OK\r\nnonsense\r\n\r\n", false, State::Failed, 0, ""},
-        {"an unknown coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n", false, State::Failed, 0, ""},
+         {State::Done, 404, "", ""}},
+        {"no header end yet", "HTTP/1.1 200 OK\r\nA: b\r\n", false, {State::Head, 0, "", ""}},
+        {"closed in the head", "HTTP/1.1 200 OK\r\nA: b\r\n", true, {State::Failed, 0, "connection closed early", ""}},
+        {"closed in the body", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nabc", true,
+         {State::Failed, 200, "connection closed early", ""}},
+        {"a head too long", flood, false, {State::Failed, 0, "header too long", ""}},
+        {"a body said too long", "HTTP/1.1 200 OK\r\nContent-Length: 101\r\n\r\n", false, {State::Failed, 200, "body too long", ""}},
+        {"a body too long to the close", "HTTP/1.1 200 OK\r\n\r\n" + std::string(101, 'b'), false,
+         {State::Failed, 200, "body too long", ""}},
+        {"a chunk too long", kChunkedHead + "FFFFFFFF\r\n", false, {State::Failed, 200, "body too long", ""}},
+        {"not HTTP", "SSH-2.0-x\r\n\r\n", false, {State::Failed, 0, "malformed header", ""}},
+        {"a line without colon", "HTTP/1.1 200 OK\r\nnonsense\r\n\r\n", false, {State::Failed, 200, "malformed header", ""}},
+        {"an unknown coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n", false, {State::Failed, 200, "malformed header", ""}},
+        // A chunk-size line holds 1024 bytes before its LF, the CR counted.
+        {"a chunk-size line at its bound", kChunkedHead + std::string(1022, '0') + "5\r\nhello\r\n0\r\n\r\n", false,
+         {State::Done, 200, "", "hello"}},
+        {"a chunk-size line past its bound", kChunkedHead + std::string(1100, '0') + "5\r\nhello\r\n0\r\n\r\n", false,
+         {State::Failed, 200, "malformed chunk", ""}},
+        {"a chunk's line end past its bound", kChunkedHead + "5\r\nhello" + std::string(1100, ' ') + "\r\n0\r\n\r\n", false,
+         {State::Failed, 200, "malformed chunk", ""}},
+        {"a chunk's line end that is not empty", kChunkedHead + "5\r\nhello!\r\n0\r\n\r\n", false,
+         {State::Failed, 200, "malformed chunk", ""}},
+        {"a trailer ending at the head's bound", trailer(970), false, {State::Done, 200, "", ""}},
+        {"a trailer's last line end past the head's bound", trailer(972), false, {State::Failed, 200, "header too long", ""}},
+        {"a trailer one byte past the head's bound", trailer(971), false, {State::Failed, 200, "header too long", ""}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        // Fed in small pieces, as a network gives them.
-        http::ReplyReader r(1024, 100);
-        for (std::size_t at = 0; at < c.bytes.size(); at += 7)
-            r.feed(std::string_view(c.bytes).substr(at, 7));
-        if (c.close)
-            r.closed();
-        EXPECT_EQ(r.state(), c.state) << r.failure();
-        if (c.state == State::Done) {
-            EXPECT_EQ(r.status(), c.status);
-            EXPECT_EQ(r.body(), c.body);
+        for (const std::size_t piece : {0, 1, 2, 3, 7, 512, 1100}) {
+            SCOPED_TRACE(std::string(c.name) + ", in pieces of " + std::to_string(piece));
+            EXPECT_EQ(readInPieces(c.bytes, piece, c.close), c.verdict);
         }
     }
     http::ReplyReader r(1024, 100);
     r.feed("HTTP/1.1 302 Found\r\nlocation:  /next \r\nContent-Length: 0\r\n\r\n");
     EXPECT_EQ(r.state(), State::Done);
     EXPECT_EQ(r.header("Location"), "/next");
+}
+
+// A size that does not fit 64 bits is malformed, never a size of 0, the last chunk: what came
+// before it is no whole body, whatever follows.
+TEST(HttpReply, AChunkSizePast64BitsIsMalformed)
+{
+    const std::string sizes[] = {
+        "10000000000000000", std::string(24, 'F'), std::string(17, 'f'), "10000000000000000;ext=1", "00010000000000000000 ",
+    };
+    for (const auto& size : sizes) {
+        const std::string answer = kChunkedHead + "f\r\nunifreq=9.9.9\r\n\r\n" + size + "\r\n\r\nunifreq=9.9.9\r\n";
+        for (const std::size_t piece : {0, 1, 5}) {
+            SCOPED_TRACE(size + ", in pieces of " + std::to_string(piece));
+            EXPECT_EQ(readInPieces(answer, piece, false), (Verdict{State::Failed, 200, "malformed chunk", ""}));
+        }
+    }
+    // The largest size that fits is only too long.
+    EXPECT_EQ(readInPieces(kChunkedHead + std::string(16, 'F') + "\r\n", 0, false),
+              (Verdict{State::Failed, 200, "body too long", ""}));
 }
 
 TEST(Versions, VersionsCountByTheFirstCharacterOfEachPart)
@@ -285,6 +351,10 @@ TEST_F(VersionCheckTest, TheAboutBoxReportsNewerUpToDateAndFailure)
         {"a 404 page holding the key", HttpStub::Answer, "404 Not Found", "unifreq=2.5.5\r\n", "InternetFailure", 0},
         {"an empty body", HttpStub::Answer, "200 OK", "", "InternetFailure", 0},
         {"an endless body", HttpStub::Endless, "", "", "InternetFailure", 0},
+        // Read at once as malformed, not at the time limit.
+        {"a chunked body cut off by a size past 64 bits", HttpStub::Raw, "",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nf\r\nunifreq=9.9.9\r\n\r\n10000000000000000\r\n\r\nunifreq=9.9.9\r\n",
+         "InternetFailure", 0},
         {"a server that never answers", HttpStub::Silent, "", "", "InternetFailure", 0},
         {"a closed port", HttpStub::Answer, "", "", "InternetFailure", 0, true},
     };
