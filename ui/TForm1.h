@@ -306,7 +306,8 @@ public:
     // ---------------------------------------------------------------- sound card failures
     // A device that failed for good ends what it served; a capture that cannot start, whoever
     // asked for it, is tried again until the card is back.
-    platform::Timer TimerSoundRetry{5000};
+    // Each second: a deaf repeater loses every over, and an open that fails costs nothing.
+    platform::Timer TimerSoundRetry{1000};
     bool SoundRetryReady = false;  // capture comes back ready to record
     bool CaptureLost = false;      // the loss is reported and capture has not run since
     void MMWimFailed(int code);

@@ -247,6 +247,10 @@ TEST_F(SimulatedStation, ACardUnpluggedDuringCaptureIsReportedAndCaptureResumesO
     EXPECT_TRUE(logHas(QStringLiteral("Sound card failed (Err 6)")));
     EXPECT_EQ(form->AudioMode, AudioIdle);
     EXPECT_EQ(keyedBits(), 0);
+    // Another language tells the same loss, not the state from before it.
+    form->MenuFrancaisClick();
+    EXPECT_EQ(form->PanelActionEnCours->text().toStdString(), form->Text("SoundCardFailed").trimmed().toStdString());
+    form->MenuEnglishClick();
     const auto calls = sim->calls();
     clock->advance(12000);
     EXPECT_EQ(sim->calls(), calls);
