@@ -52,7 +52,7 @@ public:
     // playback go on.
     void takeCapture();
     void giveCaptureBack();
-    int captureRefusals() const;  // capture opens refused so, since the card was made
+    int captureRefusals() const;  // capture opens refused while it was taken
 
     // ---- what happened ----
     struct Segment {
