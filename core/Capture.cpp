@@ -150,6 +150,7 @@ void TForm1::ButtonStartRecordClick()
     if (LastMmResult != platform::AudioOk) {
         CaptureDevice.reset();
         PanelLastError->setText(QStringLiteral("Err %1 : ").arg(LastMmResult) + Text("CannotOpenSoundCard"));
+        CaptureStartFailed();
         return;
     }
 
@@ -253,10 +254,13 @@ void TForm1::ButtonStartRecordClick()
             PanelLastError->setText(QStringLiteral("Err %1").arg(LastMmResult) + QLatin1String(s.separator) + Text(s.text));
             // A half-started device would refuse every later start: close it.
             CloseCaptureDevice();
+            CaptureStartFailed();
             return;
         }
     }
     CaptureBusy = false;
+    if (CaptureLost)
+        CaptureBack();
 }
 
 void TForm1::ButtonMonitorClick()

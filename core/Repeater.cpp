@@ -297,7 +297,8 @@ void TForm1::SpeedButtonAutoClick()
         SpeedButtonAuto->setToolTip(StateTexts[0]);
         ShowRepeaterOpen(true);
         ButtonStopRelectureClick();
-        const bool capturing = AudioMode == AudioCapturing;
+        // Capture the station is trying to get back counts as running.
+        const bool capturing = AudioMode == AudioCapturing || CaptureLost;
         StopByAutoTone = true;
         ButtonStopRecordClick();
         StopByAutoTone = false;

@@ -1,6 +1,7 @@
-// A sound device that fails for good (a USB card unplugged, a driver gone): what it served ends
-// as a stop would, the transmitter is released, the operator and the log hear of it, and capture
-// comes back as soon as the card does.
+// A sound device that fails for good (a USB card unplugged, a driver gone), or a capture that
+// cannot start (a card's short glitch, a sound server restarting, another program holding the
+// device): what it served ends as a stop would, the transmitter is released, the operator and
+// the log hear of it, and capture comes back as soon as the card does.
 #include "ui/TForm1.h"
 
 #include <QLabel>
@@ -22,6 +23,7 @@ void TForm1::ReportSoundFailure(int code)
 {
     PanelLastError->setText(QStringLiteral("Err %1 : ").arg(code) + Text("SoundCardFailed"));
     AddToLog(QStringLiteral("Sound card failed (Err %1)").arg(code));
+    CaptureLost = true;
 }
 
 void TForm1::MMWimFailed(int code)
@@ -37,7 +39,7 @@ void TForm1::MMWimFailed(int code)
     }
     ButtonTXOFFClick();
     ReportSoundFailure(code);
-    ResumeCaptureAfterSoundFailure(ready);
+    RestartCapture(ready);
 }
 
 void TForm1::MMWomFailed(int code)
@@ -62,7 +64,7 @@ void TForm1::MMWomFailed(int code)
         SpeedButtonAuto->setEnabled(true);
     ReportSoundFailure(code);
     if (AudioMode == AudioIdle && !ShuttingDown)
-        ResumeCaptureAfterSoundFailure(SpeedButtonAuto->isChecked());
+        RestartCapture(SpeedButtonAuto->isChecked());
 }
 
 void TForm1::RestartCapture(bool ready)
@@ -75,15 +77,30 @@ void TForm1::RestartCapture(bool ready)
     }
 }
 
-void TForm1::ResumeCaptureAfterSoundFailure(bool ready)
+void TForm1::CaptureStartFailed()
 {
-    RestartCapture(ready);
-    if (CaptureDevice)
-        return;
-    // The card is not back yet: the station tries again by itself, unattended as it is.
-    SoundRetryReady = ready;
+    // Whoever asked for capture, the station cannot hear: it says so once for the whole loss,
+    // holds no transmitter that nothing would release, and tries again by itself, unattended
+    // as it is.
+    if (!CaptureLost)
+        AddToLog(QStringLiteral("Sound card failed (Err %1)").arg(LastMmResult));
+    CaptureLost = true;
+    SoundRetryReady = !MonitorOnly;
     TimerSoundRetry.onTimer = [this] { TimerSoundRetryTimer(); };
     TimerSoundRetry.start();
+    // The play or replay that ran before is over: the panel tells what the station waits for.
+    if (!StateNeedsCapture(ActivityState) && !FilePlaying && AudioMode == AudioIdle)
+        ActivityState = MonitorOnly ? 1 : !ImageRPTOff->isHidden() ? 6 : 2;
+    ShowActivityState(ActivityState);
+    ButtonTXOFFClick();
+}
+
+void TForm1::CaptureBack()
+{
+    CaptureLost = false;
+    TimerSoundRetry.stop();
+    AddToLog(QStringLiteral("Sound card back"));
+    ShowActivityState(ActivityState);
 }
 
 void TForm1::TimerSoundRetryTimer()
@@ -95,8 +112,4 @@ void TForm1::TimerSoundRetryTimer()
         return;
     }
     RestartCapture(SoundRetryReady);
-    if (CaptureDevice) {
-        TimerSoundRetry.stop();
-        AddToLog(QStringLiteral("Sound card back"));
-    }
 }

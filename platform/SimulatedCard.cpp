@@ -28,6 +28,8 @@ struct SimulatedCard::Shared {
     std::condition_variable cv;
     int failErr = 0;
     bool hung = false;
+    bool captureTaken = false;
+    int captureRefusals = 0;
     int underruns = 0, overruns = 0;
     std::uint64_t calls = 0;
     std::vector<std::string> controls;
@@ -410,6 +412,24 @@ void SimulatedCard::release()
     shared_->cv.notify_all();
 }
 
+void SimulatedCard::takeCapture()
+{
+    std::lock_guard lk(shared_->m);
+    shared_->captureTaken = true;
+}
+
+void SimulatedCard::giveCaptureBack()
+{
+    std::lock_guard lk(shared_->m);
+    shared_->captureTaken = false;
+}
+
+int SimulatedCard::captureRefusals() const
+{
+    std::lock_guard lk(shared_->m);
+    return shared_->captureRefusals;
+}
+
 int SimulatedCard::underruns() const
 {
     std::lock_guard lk(shared_->m);
@@ -470,6 +490,10 @@ int SimulatedCard::open(const std::string& name, PcmSetup& setup, std::unique_pt
         std::lock_guard lk(shared_->m);
         if (shared_->failErr)
             return -shared_->failErr;
+        if (setup.input && shared_->captureTaken) {
+            ++shared_->captureRefusals;
+            return -ENOENT;
+        }
         if (exclusive && shared_->open[setup.input] > 0) {
             if (!setup.input)
                 shared_->mostPlayback = std::max(shared_->mostPlayback, shared_->open[0] + 1);

@@ -47,6 +47,12 @@ public:
     void replug();       // opens work again
     void hang();         // reads and writes from now on never return, until release()
     void release();
+    // Capture alone cannot be opened (ENOENT) until given back, as when the file device's capture
+    // file is taken away or another program holds the capture device; a stream already open and
+    // playback go on.
+    void takeCapture();
+    void giveCaptureBack();
+    int captureRefusals() const;  // capture opens refused while it was taken
 
     // ---- what happened ----
     struct Segment {

@@ -650,8 +650,7 @@ void TForm1::applyLanguage(Language lang)
     for (int i = 1; i <= 10; ++i)
         StateTexts[static_cast<std::size_t>(i)] = text(("State" + std::to_string(i)).c_str());
     if (PanelActionEnCours) {
-        QString shown = ActivityState >= 1 && ActivityState <= 10 ? StateTexts[static_cast<std::size_t>(ActivityState)]
-                                                                  : PanelActionEnCours->text();
+        QString shown = ActivityStateText();
         if (FilePlaying) {
             if (ActiveLoopMessage > 0) {
                 shown += QStringLiteral(" MSG") + QString::number(ActiveLoopMessage);

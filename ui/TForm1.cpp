@@ -39,8 +39,20 @@ void TForm1::ShowActivityState(int state)
 {
     ActivityState = state;
     if (state >= 1 && state <= 10)
-        PanelActionEnCours->setText(StateTexts[static_cast<std::size_t>(state)]);
+        PanelActionEnCours->setText(ActivityStateText());
 }
+
+QString TForm1::ActivityStateText() const
+{
+    if (ActivityState < 1 || ActivityState > 10)
+        return PanelActionEnCours->text();
+    // Untrue while the station cannot hear.
+    if (CaptureLost && StateNeedsCapture(ActivityState))
+        return Text("SoundCardFailed").trimmed();
+    return StateTexts[static_cast<std::size_t>(ActivityState)];
+}
+
+bool TForm1::StateNeedsCapture(int state) { return state != 4 && state != 5 && state != 7 && state != 8; }
 
 namespace {
 

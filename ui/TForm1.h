@@ -190,6 +190,11 @@ public:
 
     // Shows ActivityState's text in PanelActionEnCours.
     void ShowActivityState(int state);
+    // The text of ActivityState; while capture is lost, the loss stands for every state that
+    // needs capture.
+    QString ActivityStateText() const;
+    // Every state but replaying, playing, loading or writing a wave file.
+    static bool StateNeedsCapture(int state);
 
     // ---------------------------------------------------------------- controls
     QLabel* PanelLastError = nullptr;
@@ -301,15 +306,18 @@ public:
     void waveOutFailed(platform::WaveOutDevice*, int code) override;
 
     // ---------------------------------------------------------------- sound card failures
-    // A device that failed for good ends what it served; capture is tried again until the
-    // card is back.
-    platform::Timer TimerSoundRetry{5000};
+    // A device that failed for good ends what it served; a capture that cannot start, whoever
+    // asked for it, is tried again until the card is back.
+    // Each second: a deaf repeater loses every over, and an open that fails costs nothing.
+    platform::Timer TimerSoundRetry{1000};
     bool SoundRetryReady = false;  // capture comes back ready to record
+    bool CaptureLost = false;      // the loss is reported and capture has not run since
     void MMWimFailed(int code);
     void MMWomFailed(int code);
     void ReportSoundFailure(int code);
     void RestartCapture(bool ready);  // ready to record, or monitoring only
-    void ResumeCaptureAfterSoundFailure(bool ready);
+    void CaptureStartFailed();
+    void CaptureBack();
     void TimerSoundRetryTimer();
 
     // ---------------------------------------------------------------- analysis and detectors

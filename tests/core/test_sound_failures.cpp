@@ -8,7 +8,9 @@
 
 #include <cerrno>
 
+#include "platform/Shell.h"
 #include "platform/SimulatedCard.h"
+#include "tests/automation/ReadoutFiles.h"
 #include "tests/core/OverFixture.h"
 
 namespace {
@@ -61,7 +63,155 @@ protected:
     }
 };
 
+// What brought capture to a restart, whose open fails.
+enum class Restart { Replay, Beacon, HourAnnouncement, Readout, ClockProgram, SoundCardPanel, AutoOn, AutoOff, ToneOption };
+struct RestartCase {
+    const char* name;
+    Restart restart;
+};
+
+// The capture device goes away just as capture is about to restart (a USB card's glitch, a
+// sound server restarting, another program taking it while the station played), and comes
+// back 3 s after the restart failed.
+class CaptureLostAtRestart : public SimulatedStation, public ::testing::WithParamInterface<RestartCase> {
+protected:
+    platform::ScopedRecordingShell shell;  // the speaking clock's program
+
+    void SetUp() override
+    {
+        OverFixture::SetUp();
+        form->CheckBoxPTTLPTleft->setChecked(true);
+    }
+    // Advances in 100 ms steps until `done`, for at most `limitMs`; false on the limit.
+    bool advanceUntil(const std::function<bool()>& done, std::int64_t limitMs)
+    {
+        for (std::int64_t t = 0; t < limitMs; t += 100) {
+            if (done())
+                return true;
+            clock->advance(100);
+        }
+        return done();
+    }
+    // Runs the case up to the moment capture is taken; what follows leads to its restart.
+    void provoke(Restart r)
+    {
+        switch (r) {
+        case Restart::Replay:
+            setAutoOn();
+            blocks(5, 2);
+            squelch(0);
+            ASSERT_TRUE(advanceUntil([&] { return keyedBits() != 0; }, 5000)) << "the replay keys";
+            sim->takeCapture();
+            break;
+        case Restart::Beacon:
+            form->EditBaliseFichier->setText(waveFile("beacon.wav", 500));
+            form->ButtonB->setToolTip(form->EditBaliseFichier->text());
+            form->UpDownPeriodeBalise->setPosition(1);  // minutes: the next one is far off
+            form->CheckBoxBalise->setChecked(true);
+            setAutoOn();
+            sim->takeCapture();
+            ASSERT_TRUE(advanceUntil([&] { return form->FilePlaying; }, 70000)) << "the beacon plays";
+            break;
+        case Restart::HourAnnouncement:
+            sim->takeCapture();
+            form->ButtonBH->click();  // no peer: it fails after its wait
+            break;
+        case Restart::Readout:
+            readoutfiles::writeAll(programFolder.path());
+            form->TimerIPReadFreq.setInterval(1000);
+            form->TimerIPReadFreq.stop();
+            form->FrequencyReply = QStringLiteral("145.500000");
+            sim->takeCapture();
+            form->TimerIPReadFreqTimer();
+            break;
+        case Restart::ClockProgram:
+            form->EditBaliseHORAK->setText(waveFile("horacle"));  // any file: the recorder runs nothing
+            sim->takeCapture();
+            form->ButtonBck->click();
+            ASSERT_TRUE(form->FilePlaying);
+            shell->live.clear();  // it has spoken
+            break;
+        case Restart::SoundCardPanel:
+            form->MenuCarteSonClick();
+            form->RadioButtonCarteMoi->setChecked(true);
+            form->ComboBoxChoixIn->setCurrentIndex(0);
+            form->ComboBoxChoixOut->setCurrentIndex(0);
+            sim->takeCapture();
+            form->BitBtnOKCarteSonClick();
+            break;
+        case Restart::AutoOn:
+            sim->takeCapture();
+            setAutoOn();
+            break;
+        case Restart::AutoOff:
+            setAutoOn();
+            sim->takeCapture();
+            form->SpeedButtonAuto->click();
+            break;
+        case Restart::ToneOption:
+            setAutoOn();
+            sim->takeCapture();
+            form->CheckBoxTone->setChecked(true);
+            break;
+        }
+    }
+    // The log's lines, in order.
+    QStringList logLines() const { return form->MemoLog->toPlainText().split(QLatin1Char('\n')); }
+    int logLine(const QString& text) const
+    {
+        const QStringList lines = logLines();
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(text))
+                return i;
+        return -1;
+    }
+};
+
+const RestartCase kRestarts[] = {
+    {"AfterAReplay", Restart::Replay},
+    {"AfterABeacon", Restart::Beacon},
+    {"AfterAnHourAnnouncement", Restart::HourAnnouncement},
+    {"AfterAReadout", Restart::Readout},
+    {"AfterTheClockProgram", Restart::ClockProgram},
+    {"AfterTheSoundCardPanel", Restart::SoundCardPanel},
+    {"AtAutoOn", Restart::AutoOn},
+    {"AtAutoOff", Restart::AutoOff},
+    {"AtTheToneOption", Restart::ToneOption},
+};
+
 } // namespace
+
+TEST_P(CaptureLostAtRestart, TheStationTriesAgainByItselfAndHearsOnceTheDeviceIsBack)
+{
+    ASSERT_NO_FATAL_FAILURE(provoke(GetParam().restart));
+    ASSERT_TRUE(advanceUntil([&] { return sim->captureRefusals() > 0; }, 15000)) << "capture restarts";
+    const bool autoOn = form->SpeedButtonAuto->isChecked();
+    // Deaf for 3 s: said so, shown so, nothing keyed.
+    for (int t = 0; t < 3000; t += 100) {
+        clock->advance(100);
+        if (form->FilePlaying || form->HourAnnouncementAwaited)
+            continue;  // a play that goes on keys as it should
+        ASSERT_EQ(keyedBits(), 0) << "keyed while deaf, at " << t << " ms";
+    }
+    EXPECT_NE(form->AudioMode, AudioCapturing);
+    EXPECT_GE(logLine(QStringLiteral("Sound card failed (Err 2)")), 0) << logLines().join('\n').toStdString();
+    EXPECT_EQ(form->PanelActionEnCours->text().toStdString(), form->Text("SoundCardFailed").trimmed().toStdString());
+
+    sim->giveCaptureBack();
+    EXPECT_TRUE(advanceUntil([&] { return form->AudioMode == AudioCapturing; }, form->TimerSoundRetry.interval()))
+        << "capture runs again within the retry period";
+    EXPECT_GT(logLine(QStringLiteral("Sound card back")), logLine(QStringLiteral("Sound card failed (Err 2)")));
+    EXPECT_EQ(form->MonitorOnly, !autoOn) << "AUTO records, manual listens";
+    EXPECT_EQ(form->PanelActionEnCours->text().toStdString(),
+              form->StateTexts[static_cast<std::size_t>(form->ActivityState)].toStdString());
+    if (autoOn && form->RepeaterOpen) {  // else it waits for its opening tone
+        blocks(5, 2);
+        EXPECT_FALSE(form->ImageRecordOn->isHidden()) << "the station hears overs again";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRestart, CaptureLostAtRestart, ::testing::ValuesIn(kRestarts),
+                         [](const ::testing::TestParamInfo<RestartCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SimulatedStation, ACardUnpluggedMidReplayReleasesTheTransmitterAndComesBackWithTheCard)
 {
@@ -78,6 +228,7 @@ TEST_F(SimulatedStation, ACardUnpluggedMidReplayReleasesTheTransmitterAndComesBa
     const auto calls = sim->calls();
     clock->advance(20000);
     EXPECT_EQ(sim->calls(), calls) << "nothing spins on a dead card";
+    EXPECT_EQ(form->MemoLog->toPlainText().count(QStringLiteral("Sound card failed")), 1) << "one loss, one entry";
 
     sim->replug();
     clock->advance(5000);
@@ -96,6 +247,10 @@ TEST_F(SimulatedStation, ACardUnpluggedDuringCaptureIsReportedAndCaptureResumesO
     EXPECT_TRUE(logHas(QStringLiteral("Sound card failed (Err 6)")));
     EXPECT_EQ(form->AudioMode, AudioIdle);
     EXPECT_EQ(keyedBits(), 0);
+    // Another language tells the same loss, not the state from before it.
+    form->MenuFrancaisClick();
+    EXPECT_EQ(form->PanelActionEnCours->text().toStdString(), form->Text("SoundCardFailed").trimmed().toStdString());
+    form->MenuEnglishClick();
     const auto calls = sim->calls();
     clock->advance(12000);
     EXPECT_EQ(sim->calls(), calls);
