@@ -19,6 +19,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "automation/CodeList.h"
 #include "automation/TFormTCPIP.h"
 #include "automation/TcpLineServer.h"
@@ -39,6 +41,12 @@ bool g_settingsFileExisted = false;
 bool g_logFileExisted = false;
 bool g_inMessageLoop = false;
 int g_signalFds[2] = {-1, -1};
+struct SessionSignal {
+    int number;
+    bool taken = false;
+    struct sigaction before {};
+};
+SessionSignal g_sessionSignals[] = {{SIGTERM}, {SIGINT}, {SIGHUP}};
 QSocketNotifier* g_signalNotifier = nullptr;
 
 extern "C" void onSessionSignal(int)
@@ -179,19 +187,23 @@ void InstallSessionEndSignals(TForm1& form)
     sa.sa_handler = onSessionSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &sa, nullptr);
+    for (SessionSignal& s : g_sessionSignals) {
+        ::sigaction(s.number, nullptr, &s.before);
+        // Started with it ignored (nohup, a background job of a script), the program keeps it
+        // ignored, as the shell's convention has it; SIGTERM always ends the session.
+        s.taken = s.number == SIGTERM || s.before.sa_handler != SIG_IGN;
+        if (s.taken)
+            ::sigaction(s.number, &sa, nullptr);
+    }
 }
 
 void RemoveSessionEndSignals()
 {
     if (g_signalFds[0] < 0)
         return;
-    struct sigaction sa {};
-    sa.sa_handler = SIG_DFL;
-    sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &sa, nullptr);
+    for (SessionSignal& s : g_sessionSignals)
+        if (std::exchange(s.taken, false))
+            ::sigaction(s.number, &s.before, nullptr);
     delete g_signalNotifier;
     g_signalNotifier = nullptr;
     for (int& fd : g_signalFds) {
