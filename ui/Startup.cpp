@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@
 #include "automation/VersionCheck.h"
 #include "automation/Versions.h"
 #include "platform/AtomicFile.h"
+#include "platform/FolderLock.h"
 #include "platform/RegularFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Timer.h"
@@ -141,9 +143,33 @@ void TForm1::Unit1Initialization()
     g_logFileExisted = QFile::exists(ProgramFile(settings::kLogFile));
 }
 
+namespace {
+
+// A second copy in the folder would rewrite the first one's log and settings from its own memory.
+// It says why and ends, at once on a signal: nothing of it needs saving.
+int refuseSecondCopy()
+{
+    const QString text = QStringLiteral("Unifreq is already running in this folder:\n%1\nOnly one copy can run per folder; this one ends.")
+                             .arg(QDir::toNativeSeparators(ProgramFolder()));
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        platform::dialogs().messageBox(text, QStringLiteral("UNIFREQ"), platform::Dialogs::Ok, platform::Dialogs::Error);
+    return 1;
+}
+
+} // namespace
+
 int ProgramMain(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Before anything in the folder is read or written.
+    const platform::FolderLock folderLock(ProgramFolder());
+    if (folderLock.state() == platform::FolderLock::State::TakenElsewhere)
+        return refuseSecondCopy();
+    if (folderLock.state() == platform::FolderLock::State::Unavailable)
+        std::fprintf(stderr, "Unifreq: the folder %s cannot be locked (%s); a second copy started in it would not be refused.\n",
+                     QFile::encodeName(ProgramFolder()).constData(), std::strerror(folderLock.error()));
     TForm1::Unit1Initialization();
     QApplication::setApplicationName(QStringLiteral("Unifreq"));
     int result = 0;
