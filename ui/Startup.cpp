@@ -61,6 +61,30 @@ extern "C" void onSessionSignal(int)
 
 bool g_programRunning = false;
 
+// The end's save and its log entries take a descriptor each, one after the other; by then the
+// line server's clients may hold every other one.
+int g_reservedFd = -1;
+
+void reserveDescriptor()
+{
+    if (g_reservedFd < 0)
+        g_reservedFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
+// The settings saved, when the start-up applied them, and "Quit" logged after a failed save's
+// own entry, whatever descriptors are left.
+void saveAndLogQuit(TForm1& f)
+{
+    if (g_reservedFd >= 0) {
+        ::close(g_reservedFd);
+        g_reservedFd = -1;
+    }
+    if (f.SettingsApplied)
+        f.save_configuration();
+    f.AddToLog(QStringLiteral("Quit"));
+    reserveDescriptor();
+}
+
 // Whether the close path runs inside a loop of its own (a message box, a file dialog, a wait),
 // or before the main loop started.
 bool nestedLoop() { return !g_inMessageLoop || QThread::currentThread()->loopLevel() > 1; }
@@ -286,6 +310,7 @@ void TForm1::FormCreate()
 {
     SettingsFileExisted = g_settingsFileExisted;
     LogFileExisted = g_logFileExisted;
+    reserveDescriptor();
     StartIpc();
     for (int i = 0; i <= 10; ++i)
         TruncationItems[static_cast<std::size_t>(i)] =
@@ -519,9 +544,7 @@ void TForm1::MenuQuitterClick()
     if (FilePlaying || ClosePathDone)
         return;
     ClosePathDone = true;
-    if (SettingsApplied)
-        save_configuration();
-    AddToLog(QStringLiteral("Quit"));
+    saveAndLogQuit(*this);
     releaseEverything(*this);
     if (FormTCPIP->ServerRunning)
         FormTCPIP->btnStopServer->click();
@@ -535,9 +558,7 @@ bool TForm1::FormClose()
     if (FilePlaying)
         return false;
     ClosePathDone = true;
-    AddToLog(QStringLiteral("Quit"));
-    if (SettingsApplied)
-        save_configuration();
+    saveAndLogQuit(*this);
     releaseEverything(*this);
     return true;
 }
@@ -554,9 +575,7 @@ void TForm1::SessionEnd()
     platform::Dialogs& attended = platform::dialogs();
     UnattendedDialogs unattended;
     platform::installDialogs(&unattended);
-    AddToLog(QStringLiteral("Quit"));
-    if (SettingsApplied)
-        save_configuration();
+    saveAndLogQuit(*this);
     releaseEverything(*this);
     if (QObject* stop = FindControl("FormTCPIP", "btnStopServer"))
         controls::click(stop);
