@@ -249,7 +249,7 @@ void TForm1::save_configuration()
         // The old settings file stays as it was; a temporary file left behind holds the new ones.
         PanelLastError->setText(QStringLiteral(" Can't create Unifreq.ini file "));
         platform::dialogs().beep();
-        // The panel goes with the program when this was the save at its end.
+        // The log keeps it too: after the save at the end, the panel goes with the program.
         AddToLog(QStringLiteral("Can't create Unifreq.ini file"));
         return;
     }
