@@ -249,6 +249,8 @@ void TForm1::save_configuration()
         // The old settings file stays as it was; a temporary file left behind holds the new ones.
         PanelLastError->setText(QStringLiteral(" Can't create Unifreq.ini file "));
         platform::dialogs().beep();
+        // The log keeps it too: after the save at the end, the panel goes with the program.
+        AddToLog(QStringLiteral("Can't create Unifreq.ini file"));
         return;
     }
     SettingsFileExisted = true;

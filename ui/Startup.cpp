@@ -15,9 +15,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <utility>
 
 #include "automation/CodeList.h"
 #include "automation/TFormTCPIP.h"
@@ -25,6 +28,7 @@
 #include "automation/VersionCheck.h"
 #include "automation/Versions.h"
 #include "platform/AtomicFile.h"
+#include "platform/FolderLock.h"
 #include "platform/RegularFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Timer.h"
@@ -40,6 +44,12 @@ bool g_settingsFileExisted = false;
 bool g_logFileExisted = false;
 bool g_inMessageLoop = false;
 int g_signalFds[2] = {-1, -1};
+struct SessionSignal {
+    int number;
+    bool taken = false;
+    struct sigaction before {};
+};
+SessionSignal g_sessionSignals[] = {{SIGTERM}, {SIGINT}, {SIGHUP}};
 QSocketNotifier* g_signalNotifier = nullptr;
 
 extern "C" void onSessionSignal(int)
@@ -51,6 +61,30 @@ extern "C" void onSessionSignal(int)
 }
 
 bool g_programRunning = false;
+
+// The end's save and its log entries take a descriptor each, one after the other; by then the
+// line server's clients may hold every other one.
+int g_reservedFd = -1;
+
+void reserveDescriptor()
+{
+    if (g_reservedFd < 0)
+        g_reservedFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
+// The settings saved, when the start-up applied them, and "Quit" logged after a failed save's
+// own entry, whatever descriptors are left.
+void saveAndLogQuit(TForm1& f)
+{
+    if (g_reservedFd >= 0) {
+        ::close(g_reservedFd);
+        g_reservedFd = -1;
+    }
+    if (f.SettingsApplied)
+        f.save_configuration();
+    f.AddToLog(QStringLiteral("Quit"));
+    reserveDescriptor();
+}
 
 // Whether the close path runs inside a loop of its own (a message box, a file dialog, a wait),
 // or before the main loop started.
@@ -134,9 +168,33 @@ void TForm1::Unit1Initialization()
     g_logFileExisted = QFile::exists(ProgramFile(settings::kLogFile));
 }
 
+namespace {
+
+// A second copy in the folder would rewrite the first one's log and settings from its own memory.
+// It says why and ends, at once on a signal: nothing of it needs saving.
+int refuseSecondCopy()
+{
+    const QString text = QStringLiteral("Unifreq is already running in this folder:\n%1\nOnly one copy can run per folder; this one ends.")
+                             .arg(QDir::toNativeSeparators(ProgramFolder()));
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        platform::dialogs().messageBox(text, QStringLiteral("UNIFREQ"), platform::Dialogs::Ok, platform::Dialogs::Error);
+    return 1;
+}
+
+} // namespace
+
 int ProgramMain(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Before anything in the folder is read or written.
+    const platform::FolderLock folderLock(ProgramFolder());
+    if (folderLock.state() == platform::FolderLock::State::TakenElsewhere)
+        return refuseSecondCopy();
+    if (folderLock.state() == platform::FolderLock::State::Unavailable)
+        std::fprintf(stderr, "Unifreq: the folder %s cannot be locked (%s); a second copy started in it would not be refused.\n",
+                     QFile::encodeName(ProgramFolder()).constData(), std::strerror(folderLock.error()));
     TForm1::Unit1Initialization();
     QApplication::setApplicationName(QStringLiteral("Unifreq"));
     int result = 0;
@@ -180,19 +238,23 @@ void InstallSessionEndSignals(TForm1& form)
     sa.sa_handler = onSessionSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &sa, nullptr);
+    for (SessionSignal& s : g_sessionSignals) {
+        ::sigaction(s.number, nullptr, &s.before);
+        // Started with it ignored (nohup, a background job of a script), the program keeps it
+        // ignored, as the shell's convention has it; SIGTERM always ends the session.
+        s.taken = s.number == SIGTERM || s.before.sa_handler != SIG_IGN;
+        if (s.taken)
+            ::sigaction(s.number, &sa, nullptr);
+    }
 }
 
 void RemoveSessionEndSignals()
 {
     if (g_signalFds[0] < 0)
         return;
-    struct sigaction sa {};
-    sa.sa_handler = SIG_DFL;
-    sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &sa, nullptr);
+    for (SessionSignal& s : g_sessionSignals)
+        if (std::exchange(s.taken, false))
+            ::sigaction(s.number, &s.before, nullptr);
     delete g_signalNotifier;
     g_signalNotifier = nullptr;
     for (int& fd : g_signalFds) {
@@ -249,6 +311,7 @@ void TForm1::FormCreate()
 {
     SettingsFileExisted = g_settingsFileExisted;
     LogFileExisted = g_logFileExisted;
+    reserveDescriptor();
     StartIpc();
     for (int i = 0; i <= 10; ++i)
         TruncationItems[static_cast<std::size_t>(i)] =
@@ -490,9 +553,7 @@ void TForm1::MenuQuitterClick()
     if (FilePlaying || ClosePathDone)
         return;
     ClosePathDone = true;
-    if (SettingsApplied)
-        save_configuration();
-    AddToLog(QStringLiteral("Quit"));
+    saveAndLogQuit(*this);
     releaseEverything(*this);
     if (FormTCPIP->ServerRunning)
         FormTCPIP->btnStopServer->click();
@@ -506,9 +567,7 @@ bool TForm1::FormClose()
     if (FilePlaying)
         return false;
     ClosePathDone = true;
-    AddToLog(QStringLiteral("Quit"));
-    if (SettingsApplied)
-        save_configuration();
+    saveAndLogQuit(*this);
     releaseEverything(*this);
     return true;
 }
@@ -525,9 +584,7 @@ void TForm1::SessionEnd()
     platform::Dialogs& attended = platform::dialogs();
     UnattendedDialogs unattended;
     platform::installDialogs(&unattended);
-    AddToLog(QStringLiteral("Quit"));
-    if (SettingsApplied)
-        save_configuration();
+    saveAndLogQuit(*this);
     releaseEverything(*this);
     if (QObject* stop = FindControl("FormTCPIP", "btnStopServer"))
         controls::click(stop);

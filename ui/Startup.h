@@ -3,6 +3,7 @@
 class TForm1;
 
 int ProgramMain(int argc, char** argv);
-// SIGTERM, SIGINT and SIGHUP run the window's session end on the window thread.
+// SIGTERM, and SIGINT and SIGHUP unless the program was started with them ignored, run the
+// window's session end on the window thread.
 void InstallSessionEndSignals(TForm1& form);
 void RemoveSessionEndSignals();

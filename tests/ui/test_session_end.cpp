@@ -1,84 +1,11 @@
 // The program itself, in a folder of its own, ended by the session's signal.
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
-#include <QTest>
-#include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
 
-#include "platform/RegularFile.h"
-#include "ui/SettingsCodec.h"
-
-namespace {
-
-// Never waits on a pipe that the program has not replaced yet.
-QByteArray readFile(const QString& path)
-{
-    QByteArray bytes;
-    platform::readRegularFile(path, bytes, qint64(1) << 20);
-    return bytes;
-}
-
-// A copy of the built program in a folder of its own, started without a display; ALSA's
-// default device is the null device there.
-struct ProgramRun {
-    QTemporaryDir dir;
-    QProcess process;
-
-    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-    QByteArray log() const { return readFile(path(settings::kLogFile)); }
-
-    void writeSettings(const QByteArray& lines) const
-    {
-        QFile ini(path(settings::kSettingsFile));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QByteArray::fromStdString(settings::headerLine()) + "\r\n" + lines);
-    }
-
-    void start()
-    {
-        const QString built = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Unifreq"));
-        ASSERT_TRUE(QFile::exists(built));
-        ASSERT_TRUE(dir.isValid());
-        const QString program = dir.filePath(QStringLiteral("Unifreq"));
-        ASSERT_TRUE(QFile::copy(built, program));
-        const QString home = dir.filePath(QStringLiteral("home"));
-        ASSERT_TRUE(QDir().mkpath(home));
-        QFile rc(home + QStringLiteral("/.asoundrc"));
-        ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
-        rc.write("pcm.!default { type asym playback.pcm \"null\" capture.pcm \"null\" }\n");
-        rc.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOME"), home);
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(program, {});
-        ASSERT_TRUE(process.waitForStarted(10000));
-    }
-
-    // "Start" is logged after the signals are taken over.
-    bool started() { return QTest::qWaitFor([&] { return log().contains(" Start\r\n"); }, 30000); }
-
-    // SIGTERM; true when the program ended by it, cleanly.
-    bool terminated()
-    {
-        process.terminate();
-        const bool ended = process.waitForFinished(20000);
-        if (!ended) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-        return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    }
-};
-
-} // namespace
+#include "tests/ui/ProgramRun.h"
 
 TEST(SessionEnd, ASignalDuringAStartUpMessageBoxEndsTheProgram)
 {
@@ -165,4 +92,41 @@ TEST(SessionEnd, ASignalWhileKeyedThroughTheLineServerEndsWithTheRelease)
     ASSERT_TRUE(QTest::qWaitFor([&] { return run.process.state() == QProcess::NotRunning; }, 20000));
     EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process.exitCode(), 0);
+}
+
+// Started with a signal ignored (SIGHUP under nohup, SIGINT in a script's background job), the
+// station keeps it ignored; otherwise that signal ends the session cleanly.
+TEST(SessionEnd, ASignalTheProgramWasStartedWithIgnoredLeavesTheStationRunning)
+{
+    struct Case {
+        const char* name;
+        int signal;
+        bool ignored;
+    };
+    const Case cases[] = {
+        {"SIGHUP under nohup", SIGHUP, true},
+        {"SIGINT ignored", SIGINT, true},
+        {"SIGHUP", SIGHUP, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun run;
+        const int sig = c.signal;
+        if (c.ignored)
+            ASSERT_NO_FATAL_FAILURE(run.start([sig] { ::signal(sig, SIG_IGN); }));
+        else
+            ASSERT_NO_FATAL_FAILURE(run.start());
+        ASSERT_TRUE(run.started());
+        const QByteArray log = run.log();
+        ASSERT_EQ(::kill(static_cast<pid_t>(run.process.processId()), c.signal), 0);
+        if (c.ignored) {
+            QTest::qWait(1500);
+            EXPECT_EQ(run.process.state(), QProcess::Running);
+            EXPECT_EQ(run.log(), log) << "nothing is logged";
+            EXPECT_TRUE(run.terminated());
+        } else {
+            EXPECT_TRUE(run.ended());
+        }
+        EXPECT_TRUE(run.log().endsWith(" Quit\r\n"));
+    }
 }

@@ -3,6 +3,12 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <algorithm>
+#include <vector>
+
 #include "automation/TFormTCPIP.h"
 #include "automation/TcpLineServer.h"
 #include "platform/ParallelPort.h"
@@ -131,5 +137,80 @@ TEST_F(StartupTest, EveryWayOutTellsTheClientsTheTransmitterIsReleasedBeforeThey
             EXPECT_TRUE(closed) << "the connection stayed open";
             EXPECT_EQ(heard.toStdString(), "RECEIVE_L\r\n");
         }
+    }
+}
+
+// The radio-control clients hold every descriptor left when the program ends: the settings are
+// still saved and "Quit" logged, and the clients still hear the release.
+TEST_F(StartupTest, EveryWayOutSavesAndLogsWhenClientsHoldEveryDescriptor)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' own checks need descriptors while none is left";
+#endif
+    struct Way {
+        const char* name;
+        std::function<void(TForm1&, platform::StubDialogs&)> end;
+    };
+    const Way ways[] = {
+        {"quit", [](TForm1& f, platform::StubDialogs& d) { d.answers.push_back(platform::Dialogs::Yes); f.MenuQuitterClick(); }},
+        {"session end", [](TForm1& f, platform::StubDialogs&) { f.SessionEnd(); }},
+        {"window closed", [](TForm1& f, platform::StubDialogs&) { EXPECT_TRUE(f.FormClose()); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const quint16 port = freePort();
+        writeSettings({QStringLiteral("TCPIP_PORT=%1").arg(port), QStringLiteral("IP_CHECKED=127.0.0.1"), QStringLiteral("PTTS=LEFT")});
+        TForm1& f = start();
+        ASSERT_TRUE(f.FormTCPIP->ServerRunning);
+        f.UpDownDureeRecord->setPosition(70);
+
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+        rlimit low = saved;
+        low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 512);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        std::vector<int> filler;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            filler.push_back(fd);
+        // Room for six clients, each a descriptor here and one in the server.
+        for (int i = 0; i < 12 && !filler.empty(); ++i) {
+            ::close(filler.back());
+            filler.pop_back();
+        }
+        std::vector<std::unique_ptr<QTcpSocket>> clients;
+        for (int i = 0; i < 6; ++i) {
+            clients.push_back(std::make_unique<QTcpSocket>());
+            clients.back()->connectToHost(QHostAddress::LocalHost, port);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return clients.back()->canReadLine(); }, 5000));
+            EXPECT_EQ(clients.back()->readLine(), "Connected to UNIFREQ V2.5.4\r\n");
+        }
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            filler.push_back(fd);
+        const int openError = errno;
+        f.ButtonTXONClick();
+        for (auto& c : clients) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return c->canReadLine(); }, 5000));
+            EXPECT_EQ(c->readLine(), "TRANSMIT_L\r\n");
+        }
+
+        way.end(f, *dialogs);
+        for (int fd : filler)
+            ::close(fd);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+        EXPECT_EQ(openError, EMFILE);
+        EXPECT_FALSE(f.Tx.ServerPttOn());
+        form.reset();
+        for (auto& c : clients) {
+            QByteArray heard;
+            const bool closed = QTest::qWaitFor([&] {
+                heard += c->readAll();
+                return c->state() == QAbstractSocket::UnconnectedState;
+            }, 5000);
+            heard += c->readAll();
+            EXPECT_TRUE(closed) << "the connection stayed open";
+            EXPECT_EQ(heard.toStdString(), "RECEIVE_L\r\n");
+        }
+        EXPECT_TRUE(settingsLines().contains(QStringLiteral("RECORD_LENGTH=70")));
+        EXPECT_TRUE(read(settings::kLogFile).endsWith(" Quit\r\n"));
     }
 }

@@ -4,12 +4,14 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "automation/TFormTCPIP.h"
 #include "ui/SequenceWindows.h"
 
 #include <csignal>
+#include <functional>
 #include <optional>
 
 #include "platform/SerialLines.h"
@@ -312,7 +314,43 @@ TEST_F(StartupTest, ASaveThatCannotWriteLeavesTheOldFileAndSaysSo)
     EXPECT_EQ(form->PanelLastError->text(), " Can't create Unifreq.ini file ");
     EXPECT_EQ(dialogs->beeps, 1);
     EXPECT_EQ(read(settings::kSettingsFile), before);
+    EXPECT_TRUE(form->MemoLog->toPlainText().endsWith(" Can't create Unifreq.ini file"));
     (void)f;
+}
+
+// A disk that fills during the save at the end: the log says so before "Quit", as the panel
+// goes with the program.
+TEST_F(StartupTest, EveryWayOutLogsASaveThatCouldNotBeWrittenBeforeQuit)
+{
+    const std::pair<const char*, std::function<void(TForm1&)>> ways[] = {
+        {"quit", [](TForm1& f) { f.MenuQuitterClick(); }},
+        {"session end", [](TForm1& f) { f.SessionEnd(); }},
+        {"window closed", [](TForm1& f) { EXPECT_TRUE(f.FormClose()); }},
+    };
+    for (const auto& [name, end] : ways) {
+        SCOPED_TRACE(name);
+        writeSettings({QStringLiteral("RECORD_LENGTH=40")});
+        const QByteArray before = read(settings::kSettingsFile);
+        TForm1& f = start();
+        f.UpDownDureeRecord->setPosition(50);
+        // Files stop growing beyond a log's size, short of a settings file's.
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 1024;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        end(f);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_EQ(read(settings::kSettingsFile), before);
+        EXPECT_FALSE(QFile::exists(path(settings::kSettingsTemp)));
+        const QStringList log = ReadTextLines(path(settings::kLogFile)).value_or(QStringList{});
+        ASSERT_GE(log.size(), 3);
+        EXPECT_TRUE(log[log.size() - 2].endsWith(" Can't create Unifreq.ini file")) << log.join('|').toStdString();
+        EXPECT_TRUE(log.last().endsWith(" Quit"));
+        form.reset();
+    }
 }
 
 TEST_F(StartupTest, SigtermRunsTheClosePath)
@@ -358,7 +396,7 @@ TEST_F(StartupTest, QuitAndCloseWaitWhileAFilePlays)
     f.FilePlaying = false;
     EXPECT_TRUE(f.close());
     EXPECT_TRUE(f.ClosePathDone);
-    // Closing logs before it saves; a second save in the run replaces the read-only file.
+    // A second save in the run replaces the read-only file.
     const QStringList log = f.MemoLog->toPlainText().split('\n');
     EXPECT_TRUE(log.last().endsWith(" Quit"));
     f.UpDownDureeRecord->setPosition(80);
