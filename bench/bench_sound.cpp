@@ -67,11 +67,16 @@ void printTones(const char* part, const char* when, const std::vector<double>& l
     std::fflush(stdout);
 }
 
+// Edges of sound are recorded with a 2 ms latency: with the recorder's usual 20 ms the server
+// mixes in 20 ms blocks, and where a tone's start and its stop fall in those blocks would make its
+// length anything from 280 to 320 ms, whatever the layer does.
+constexpr int kEdgeRecordingMs = 2;
+
 // Five 300 ms tones through the server, 900 ms apart, right after what the form played before.
 void pulseTones(sinefont::TForm1& form, pulsetest::PrivatePulse& pulse, const char* when)
 {
     form.SpinEditDuree->setValue(300);
-    pulse.startRecording();
+    pulse.startRecording(kEdgeRecordingMs);
     for (int i = 0; i < 5; ++i) {
         form.ButtonToneClick();
         waitMs(900);
@@ -127,7 +132,7 @@ void pulsePart(pulsetest::PrivatePulse& pulse, const QString& folder)
     }
     {
         keyburst::TForm1 pad;
-        pulse.startRecording();
+        pulse.startRecording(kEdgeRecordingMs);
         double stopWorst = 0;
         for (int i = 0; i < 3; ++i) {
             pad.Button2MouseDown();
