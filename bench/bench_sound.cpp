@@ -1,9 +1,9 @@
 // Measures the sound layer as users hear it: through a private PulseAudio server (recorded from
 // its null sink's monitor) and on the simulated card that paces itself (its service woken up to
 // 20 ms late), Sinefont's continuous tone for a minute (holes and underruns per minute, how long
-// the stop takes), its 300 ms tone (length error) and Keyburst's key release (sound after the
-// key); and the share of one core that 20 s of listening costs Unifreq on ALSA's file device.
-// Arguments choose the parts: pulse, sim, file (all when none is given).
+// the stop takes), its 300 ms tones right after a stop (each one's length) and Keyburst's key
+// release (sound after the key); and the share of one core that 20 s of listening costs Unifreq
+// on ALSA's file device. Arguments choose the parts: pulse, sim, file (all when none is given).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +17,8 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "companions/keyburst/TForm1.h"
 #include "companions/sinefont/MainForm.h"
@@ -45,6 +47,47 @@ double cpuShareWaiting(int ms)
     t.start();
     waitMs(ms);
     return (cpuSeconds() - cpu0) / (static_cast<double>(t.nsecsElapsed()) / 1e9);
+}
+
+// The lengths of 300 ms tones, each one and the worst error, as "part: Sinefont 300 ms tone x5 (when): ...".
+void printTones(const char* part, const char* when, const std::vector<double>& lengths, int holes)
+{
+    double worst = 0, sum = 0;
+    std::string each;
+    for (const double len : lengths) {
+        worst = std::max(worst, std::abs(len - 300));
+        sum += len - 300;
+        char one[32];
+        std::snprintf(one, sizeof one, "%s%.1f", each.empty() ? "" : " ", len);
+        each += one;
+    }
+    std::printf("%s: Sinefont 300 ms tone x5 %s: %zu tones [%s] ms, mean length error %+.1f ms, worst %.1f ms, %d holes\n",
+                part, when, lengths.size(), each.c_str(), lengths.empty() ? 0.0 : sum / static_cast<double>(lengths.size()),
+                worst, holes);
+    std::fflush(stdout);
+}
+
+// Edges of sound are recorded with a 2 ms latency: with the recorder's usual 20 ms the server
+// mixes in 20 ms blocks, and where a tone's start and its stop fall in those blocks would make its
+// length anything from 280 to 320 ms, whatever the layer does.
+constexpr int kEdgeRecordingMs = 2;
+
+// Five 300 ms tones through the server, 900 ms apart, right after what the form played before.
+void pulseTones(sinefont::TForm1& form, pulsetest::PrivatePulse& pulse, const char* when)
+{
+    form.SpinEditDuree->setValue(300);
+    pulse.startRecording(kEdgeRecordingMs);
+    for (int i = 0; i < 5; ++i) {
+        form.ButtonToneClick();
+        waitMs(900);
+    }
+    std::vector<double> lengths;
+    int holes = 0;
+    for (const auto& s : pulsetest::stretches(pulse.stopRecording())) {
+        lengths.push_back(s.lengthMs);
+        holes += s.holes;
+    }
+    printTones("pulse", when, lengths, holes);
 }
 
 void pulsePart(pulsetest::PrivatePulse& pulse, const QString& folder)
@@ -78,26 +121,18 @@ void pulsePart(pulsetest::PrivatePulse& pulse, const QString& folder)
                     holes, xruns, rec.size(), longest, stopMs);
         std::fflush(stdout);
 
-        form.SpinEditDuree->setValue(300);
-        pulse.startRecording();
-        for (int i = 0; i < 5; ++i) {
-            form.ButtonToneClick();
-            waitMs(900);
-        }
-        const auto tones = pulsetest::stretches(pulse.stopRecording());
-        double worst = 0, sum = 0;
-        int toneHoles = 0;
-        for (const auto& s : tones) {
-            worst = std::max(worst, std::abs(s.lengthMs - 300));
-            sum += s.lengthMs - 300;
-            toneHoles += s.holes;
-        }
-        std::printf("pulse: Sinefont 300 ms tone x5: %zu tones, mean length error %+.1f ms, worst %.1f ms, %d holes\n",
-                    tones.size(), tones.empty() ? 0.0 : sum / static_cast<double>(tones.size()), worst, toneHoles);
+        pulseTones(form, pulse, "after the 60 s tone");
+
+        // A shorter continuous tone before them too: the first tone after a stop is the one at risk.
+        form.SpinEditDuree->setValue(0);
+        form.ButtonToneClick();
+        waitMs(3000);
+        form.btnStartClick();
+        pulseTones(form, pulse, "after a 3 s tone");
     }
     {
         keyburst::TForm1 pad;
-        pulse.startRecording();
+        pulse.startRecording(kEdgeRecordingMs);
         double stopWorst = 0;
         for (int i = 0; i < 3; ++i) {
             pad.Button2MouseDown();
@@ -165,14 +200,13 @@ void simPart(const QString& folder)
         clock->advance(900);
     }
     const auto all = heardOn(*card);
-    double worst = 0, sum = 0;
-    int n = 0;
-    for (std::size_t i = first; i < all.size(); ++i, ++n) {
-        worst = std::max(worst, std::abs(all[i].lengthMs - 300));
-        sum += all[i].lengthMs - 300;
+    std::vector<double> lengths;
+    int holes5 = 0;
+    for (std::size_t i = first; i < all.size(); ++i) {
+        lengths.push_back(all[i].lengthMs);
+        holes5 += all[i].holes;
     }
-    std::printf("sim: Sinefont 300 ms tone x5: %d tones, mean length error %+.1f ms, worst %.1f ms\n", n,
-                n ? sum / n : 0.0, worst);
+    printTones("sim", "after the 60 s tone", lengths, holes5);
 }
 
 // Re-queues every capture block at once: what the layer alone costs.

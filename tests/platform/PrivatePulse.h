@@ -87,13 +87,17 @@ public:
     QString folder() const { return dir_.path(); }
     const char* why() const { return why_; }
 
-    void startRecording()
+    // The sink mixes ahead in blocks as long as the shortest latency its streams and recorders
+    // ask for, and its monitor keeps what was mixed before a rewind: a stream's first samples and
+    // a stop show there up to one block off. A recorder that asks for a short latency makes the
+    // blocks short.
+    void startRecording(int latencyMs = 20)
     {
         stopRecording();
         rec_.setProgram(recorder_);
         rec_.setArguments({QStringLiteral("--server=") + server_, QStringLiteral("-d"), QStringLiteral("out.monitor"),
                            QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
-                           QStringLiteral("--latency-msec=20"), QStringLiteral("--raw")});
+                           QStringLiteral("--latency-msec=%1").arg(latencyMs), QStringLiteral("--raw")});
         rec_.setStandardOutputFile(dir_.filePath(QStringLiteral("rec.raw")));
         rec_.start();
         rec_.waitForStarted(5000);
