@@ -147,6 +147,20 @@ protected:
         clock->runDue();
         ASSERT_TRUE(form->SpeedButtonAuto->isChecked());
     }
+    // Duplex transponder, AUTO on, a courtesy message after each over with a 10 s anti-loop delay.
+    QString setDuplexWithCourtesyMessage()
+    {
+        form->MenuUnifreq->setChecked(false);
+        form->MenuUnifreqReplay->setChecked(false);
+        form->MenuDuplex->setChecked(true);
+        form->MenuDuplexTransponder->setChecked(true);
+        form->CheckBoxTransmettre->setChecked(true);
+        const QString k = waveFile("k.wav");
+        form->EditFichierTransmettre->setText(k);
+        form->SpinEditAntiBouclage->setValue(10);
+        setAutoOn();
+        return k;
+    }
     std::vector<std::uint8_t> recording(int from, int n) const
     {
         return {form->RecordBuffer.begin() + from, form->RecordBuffer.begin() + from + n};

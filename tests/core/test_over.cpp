@@ -162,15 +162,7 @@ TEST_F(OverFixture, WaitingForAFreeChannelReplaysOnlyAfterSilenceAndCutsNoSpeech
 
 TEST_F(OverFixture, DuplexOverRecordsNothingAndEndsWithTheCourtesyMessageOncePerLoop)
 {
-    form->MenuUnifreq->setChecked(false);
-    form->MenuUnifreqReplay->setChecked(false);
-    form->MenuDuplex->setChecked(true);
-    form->MenuDuplexTransponder->setChecked(true);
-    form->CheckBoxTransmettre->setChecked(true);
-    const QString k = waveFile("k.wav");
-    form->EditFichierTransmettre->setText(k);
-    form->SpinEditAntiBouclage->setValue(10);
-    setAutoOn();
+    const QString k = setDuplexWithCourtesyMessage();
 
     card->feed(speech(5));
     blocks(5, 1);
@@ -208,15 +200,7 @@ TEST_F(OverFixture, DuplexOverRecordsNothingAndEndsWithTheCourtesyMessageOncePer
 
 TEST_F(OverFixture, CourtesyMessageGuardCountsTheTimeThatPassedWhateverTheClockIsSetTo)
 {
-    form->MenuUnifreq->setChecked(false);
-    form->MenuUnifreqReplay->setChecked(false);
-    form->MenuDuplex->setChecked(true);
-    form->MenuDuplexTransponder->setChecked(true);
-    form->CheckBoxTransmettre->setChecked(true);
-    const QString k = waveFile("k.wav");
-    form->EditFichierTransmettre->setText(k);
-    form->SpinEditAntiBouclage->setValue(10);
-    setAutoOn();
+    const QString k = setDuplexWithCourtesyMessage();
     // A 0.6 s over and its 1.2 s end, then the courtesy message's play, if any, ends.
     auto over = [&] {
         form->FileToPlay.clear();

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "automation/TFormTCPIP.h"
@@ -22,6 +23,14 @@ quint16 freePort()
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
 }
+
+// A way the program can end, as the operator or the system ends it.
+struct WayOut {
+    const char* name;
+    std::function<void(TForm1&, platform::StubDialogs&)> end;
+};
+const WayOut kSessionEnd{"session end", [](TForm1& f, platform::StubDialogs&) { f.SessionEnd(); }};
+const WayOut kWindowClosed{"window closed", [](TForm1& f, platform::StubDialogs&) { EXPECT_TRUE(f.FormClose()); }};
 
 } // namespace
 
@@ -95,17 +104,13 @@ TEST_F(StartupTest, InitialisationAtStartRestoresTheStoredBitsButKeysNothing)
 // The radio-control client, reading until its connection closes, must hear the release last.
 TEST_F(StartupTest, EveryWayOutTellsTheClientsTheTransmitterIsReleasedBeforeTheyAreCut)
 {
-    struct Way {
-        const char* name;
-        std::function<void(TForm1&, platform::StubDialogs&)> end;
-    };
-    const Way ways[] = {
+    const WayOut ways[] = {
         {"quit, stop confirmed", [](TForm1& f, platform::StubDialogs& d) { d.answers.push_back(platform::Dialogs::Yes); f.MenuQuitterClick(); }},
         {"quit, stop declined", [](TForm1& f, platform::StubDialogs& d) { d.answers.push_back(platform::Dialogs::No); f.MenuQuitterClick(); }},
-        {"session end", [](TForm1& f, platform::StubDialogs&) { f.SessionEnd(); }},
-        {"window closed", [](TForm1& f, platform::StubDialogs&) { EXPECT_TRUE(f.FormClose()); }},
+        kSessionEnd,
+        kWindowClosed,
     };
-    for (const Way& way : ways) {
+    for (const WayOut& way : ways) {
         SCOPED_TRACE(way.name);
         const quint16 port = freePort();
         writeSettings({QStringLiteral("TCPIP_PORT=%1").arg(port), QStringLiteral("IP_CHECKED=127.0.0.1"), QStringLiteral("PTTS=LEFT")});
@@ -147,16 +152,12 @@ TEST_F(StartupTest, EveryWayOutSavesAndLogsWhenClientsHoldEveryDescriptor)
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "the sanitizers' own checks need descriptors while none is left";
 #endif
-    struct Way {
-        const char* name;
-        std::function<void(TForm1&, platform::StubDialogs&)> end;
-    };
-    const Way ways[] = {
+    const WayOut ways[] = {
         {"quit", [](TForm1& f, platform::StubDialogs& d) { d.answers.push_back(platform::Dialogs::Yes); f.MenuQuitterClick(); }},
-        {"session end", [](TForm1& f, platform::StubDialogs&) { f.SessionEnd(); }},
-        {"window closed", [](TForm1& f, platform::StubDialogs&) { EXPECT_TRUE(f.FormClose()); }},
+        kSessionEnd,
+        kWindowClosed,
     };
-    for (const Way& way : ways) {
+    for (const WayOut& way : ways) {
         SCOPED_TRACE(way.name);
         const quint16 port = freePort();
         writeSettings({QStringLiteral("TCPIP_PORT=%1").arg(port), QStringLiteral("IP_CHECKED=127.0.0.1"), QStringLiteral("PTTS=LEFT")});
