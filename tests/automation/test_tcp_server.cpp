@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <algorithm>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "automation/TFormTCPIP.h"
 #include "automation/TcpLineServer.h"
 #include "platform/Dialogs.h"
+#include "tests/platform/UsedUpDescriptors.h"
 #include "ui/TForm1.h"
 
 using platform::Dialogs;
@@ -580,15 +580,8 @@ TEST_F(LineServer, WithoutDescriptorsAcceptingPausesAndResumesWhenTheyAreBack)
         waiting.push_back(fd);
         ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to), 0) << i;
     }
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    rlimit low = saved;
-    low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 512);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    std::vector<int> filler;
-    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
-        filler.push_back(fd);
-    const int openError = errno;
+    UsedUpDescriptors descriptors;
+    ASSERT_TRUE(descriptors.ok());
     // A bounded window with nothing else to do: the failed accepts must not keep a core busy.
     const long attemptsBefore = form.IdTCPServer->acceptAttempts();
     const long cpuBefore = cpuMs();
@@ -597,10 +590,8 @@ TEST_F(LineServer, WithoutDescriptorsAcceptingPausesAndResumesWhenTheyAreBack)
     const long attempts = form.IdTCPServer->acceptAttempts() - attemptsBefore;
     const int takenWithout = form.IdTCPServer->clientCount();
     const bool listening = form.IdTCPServer->listening();
-    for (int fd : filler)
-        ::close(fd);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
-    EXPECT_EQ(openError, EMFILE);
+    ASSERT_TRUE(descriptors.giveBack());
+    EXPECT_EQ(descriptors.error(), EMFILE);
     EXPECT_EQ(takenWithout, 1);
     EXPECT_TRUE(listening);
     EXPECT_LE(attempts, 1 + 1000 / TcpLineServer::kAcceptPauseMs + 2) << "accept calls in 1 s";

@@ -4,7 +4,6 @@
 #include <QTest>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <algorithm>
 #include <functional>
@@ -13,6 +12,7 @@
 #include "automation/TFormTCPIP.h"
 #include "automation/TcpLineServer.h"
 #include "platform/ParallelPort.h"
+#include "tests/platform/UsedUpDescriptors.h"
 #include "tests/ui/StartupFixture.h"
 
 namespace {
@@ -165,19 +165,10 @@ TEST_F(StartupTest, EveryWayOutSavesAndLogsWhenClientsHoldEveryDescriptor)
         ASSERT_TRUE(f.FormTCPIP->ServerRunning);
         f.UpDownDureeRecord->setPosition(70);
 
-        rlimit saved{};
-        ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-        rlimit low = saved;
-        low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 512);
-        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-        std::vector<int> filler;
-        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
-            filler.push_back(fd);
+        UsedUpDescriptors descriptors;
+        ASSERT_TRUE(descriptors.ok());
         // Room for six clients, each a descriptor here and one in the server.
-        for (int i = 0; i < 12 && !filler.empty(); ++i) {
-            ::close(filler.back());
-            filler.pop_back();
-        }
+        descriptors.leave(12);
         std::vector<std::unique_ptr<QTcpSocket>> clients;
         for (int i = 0; i < 6; ++i) {
             clients.push_back(std::make_unique<QTcpSocket>());
@@ -185,9 +176,7 @@ TEST_F(StartupTest, EveryWayOutSavesAndLogsWhenClientsHoldEveryDescriptor)
             ASSERT_TRUE(QTest::qWaitFor([&] { return clients.back()->canReadLine(); }, 5000));
             EXPECT_EQ(clients.back()->readLine(), "Connected to UNIFREQ V2.5.4\r\n");
         }
-        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
-            filler.push_back(fd);
-        const int openError = errno;
+        descriptors.takeTheRest();
         f.ButtonTXONClick();
         for (auto& c : clients) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return c->canReadLine(); }, 5000));
@@ -195,10 +184,8 @@ TEST_F(StartupTest, EveryWayOutSavesAndLogsWhenClientsHoldEveryDescriptor)
         }
 
         way.end(f, *dialogs);
-        for (int fd : filler)
-            ::close(fd);
-        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
-        EXPECT_EQ(openError, EMFILE);
+        ASSERT_TRUE(descriptors.giveBack());
+        EXPECT_EQ(descriptors.error(), EMFILE);
         EXPECT_FALSE(f.Tx.ServerPttOn());
         form.reset();
         for (auto& c : clients) {
