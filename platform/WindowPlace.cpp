@@ -57,11 +57,14 @@ QRect fitOnScreen(const WindowPlace& wanted, const QSize& minimum, const QMargin
     return fitInto(wanted, minimum, screen ? screen->availableGeometry() : QRect(QPoint(0, 0), framed), frame);
 }
 
-QMargins frameMargins(const QWidget& window)
+void placeOnScreen(QWidget& window, const WindowPlace& wanted, const QSize& minimum)
 {
     const QRect inside = window.geometry(), outside = window.frameGeometry();
-    return QMargins(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
-                    outside.bottom() - inside.bottom());
+    const QMargins frame(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
+                         outside.bottom() - inside.bottom());
+    const QRect r = fitOnScreen(wanted, minimum, frame);
+    window.resize(r.size());
+    window.move(r.topLeft());
 }
 
 } // namespace platform

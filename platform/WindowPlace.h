@@ -25,8 +25,8 @@ QRect fitInto(const WindowPlace& wanted, const QSize& minimum, const QRect& area
 // The same on the free area of the screen under the window's middle, or of the primary screen
 // when no screen is there.
 QRect fitOnScreen(const WindowPlace& wanted, const QSize& minimum, const QMargins& frame = {});
-// What the platform's frame adds on each side of the window's inside (none before it is shown,
-// or without a window manager).
-QMargins frameMargins(const QWidget& window);
+// Gives the window the place and size fitOnScreen makes of wanted, with the frame it has now
+// (none before it is shown, or without a window manager).
+void placeOnScreen(QWidget& window, const WindowPlace& wanted, const QSize& minimum);
 
 } // namespace platform

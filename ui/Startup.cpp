@@ -397,12 +397,7 @@ void TForm1::FormActivate()
             resize(settings::roundHalfEven(image->width() * 620 / 64.0), settings::roundHalfEven(image->height() * 500 / 64.0));
         // Only a place on the screen is used, and so saved again; the size stays unless the
         // screen is smaller.
-        const QMargins frame = platform::frameMargins(*this);
-        const QRect inside = geometry();
-        const QRect r = platform::fitOnScreen({qint64(inside.x()) - frame.left(), qint64(inside.y()) - frame.top(),
-                                               inside.width(), inside.height()},
-                                              inside.size(), frame);
-        setGeometry(QRect(r.topLeft() + QPoint(frame.left(), frame.top()), r.size()));
+        platform::placeOnScreen(*this, {x(), y(), width(), height()}, size());
         ShowLptTitle(QStringLiteral("PORT IMPRIMANTE  "));
         if (LptDriverPresent && LptDriverNeeded && LptBaseAddress != 0)
             GrantLptAccess();

@@ -31,9 +31,7 @@ void TForm1::FormActivate()
             if (splitSettingsLine(line, key, value))
                 applySettingsLine(key, value);
         // Only a place on the screen is used, and so saved again.
-        const QRect r = platform::fitOnScreen(placeRead_, DesignSize, platform::frameMargins(*this));
-        resize(r.size());
-        move(r.topLeft());
+        platform::placeOnScreen(*this, placeRead_, DesignSize);
     }
     GroupBoxDTMF->hide();
     GroupBoxCTCSS->show();
