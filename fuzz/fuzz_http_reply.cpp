@@ -1,6 +1,6 @@
 // The version check's HTTP reader, fed an answer in pieces: the body never passes its bound, Done
 // and Failed are final, and the verdict is the one the same bytes get when read whole.
-#include <cstring>
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
